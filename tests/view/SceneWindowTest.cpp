@@ -1,0 +1,390 @@
+// The scene window as the learner uses it: created once, turned by its
+// timer, dragged with the mouse, driven by its shortcuts, closed and
+// reopened. One window serves the whole suite, since the scene it builds is
+// program-wide and built once.
+
+#include "ViewTestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "scene/MyGOPoints.h"
+#include "view/AddClusterForm.h"
+#include "view/AddPointForm.h"
+#include "view/ChangeVisuForm.h"
+#include "view/PointsTreeViewForm.h"
+#include "view/SGLPointsForm.h"
+#include "view/SpinEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TPixel {
+    uint8_t r, g, b, a;
+};
+
+class SceneWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ResetScene();
+        ResetViewParameters();
+        Opener = new TForm();
+        Window = new TForm_SGLPoints();
+        Window->ReturnWindow = Opener;
+    }
+    static void TearDownTestSuite()
+    {
+        delete Window;
+        Window = nullptr;
+        delete Opener;
+        Opener = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!Window->isVisible())
+            Window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+    }
+
+    static TForm_SGLPoints* Window;
+    static TForm* Opener;
+
+    QTimer* Timer() const { return Window->TimerSGLPoints(); }
+    QAction* Item(const char* name) const { return Part<QAction>(Window, name); }
+    QWindow* Surface() const { return Window->SGLPoints()->GLWindow(); }
+
+    void PressShortcut(Qt::Key key)
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+        QTest::keyClick(Window, key, Qt::ControlModifier);
+    }
+
+    // One frame drawn now, read back before the buffers are swapped.
+    std::vector<TPixel> DrawAndReadBack(int& width, int& height)
+    {
+        TSetupGL* panel = Window->SGLPoints();
+        std::vector<TPixel> pixels;
+        width = panel->width();
+        height = panel->height();
+        const TNotifyEvent draw = panel->OnDraw;
+        panel->OnDraw = [&](QObject* sender) {
+            draw(sender);
+            GL().Finish();
+            pixels.resize(static_cast<size_t>(width) * height);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        };
+        panel->Redraw();
+        panel->OnDraw = draw;
+        return pixels;
+    }
+
+    static int CountPixels(const std::vector<TPixel>& pixels, uint8_t r, uint8_t g, uint8_t b)
+    {
+        int count = 0;
+        for (const TPixel& p : pixels)
+            count += (p.r == r && p.g == g && p.b == b) ? 1 : 0;
+        return count;
+    }
+};
+
+TForm_SGLPoints* SceneWindow::Window = nullptr;
+TForm* SceneWindow::Opener = nullptr;
+
+TEST_F(SceneWindow, FirstCreationBuildsTheSceneAndItsCompanions)
+{
+    ASSERT_NE(SceneRoot, nullptr);
+    EXPECT_EQ(SceneRoot->ListId(), 10);
+    EXPECT_EQ(SceneAxes->ListId(), 11);
+    EXPECT_EQ(SceneFrame->ListId(), 12);
+    EXPECT_EQ(NextListId, 13);
+    EXPECT_EQ(SceneRoot->Name(), "Ensemble complet des points");
+    EXPECT_EQ(SceneFrame->Name(), QString::fromUtf8("Meridiens et parallèles"));
+    EXPECT_EQ(Window->windowTitle(), "Visualisation de l'ensemble des points");
+    // The view dialog wrote its reading back before the first frame.
+    EXPECT_FLOAT_EQ(ZNear, 1.7f);
+    ASSERT_NE(Form_ChangeVisu, nullptr);
+    EXPECT_EQ(Form_ChangeVisu->SceneWindow, Window);
+    EXPECT_NE(Form_AddPoint, nullptr);
+    EXPECT_NE(Form_AddCluster, nullptr);
+    ASSERT_NE(Form_PointsTreeView, nullptr);
+    EXPECT_FALSE(Form_PointsTreeView->isVisible());
+    EXPECT_EQ(Form_PointsTreeView->Left() + Form_PointsTreeView->Width(), Window->Left());
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_EQ(Timer()->interval(), 1);
+    EXPECT_TRUE(Window->SGLPoints()->Initialised());
+    // Hidden parts stay hidden; no item starts checked.
+    EXPECT_FALSE(Part<QWidget>(Window, "PanelSglPtsRot")->isVisible());
+    EXPECT_FALSE(Part<QWidget>(Window, "LabelSGLX")->isVisible());
+    for (const char* name : {"PopItTourne", "PopItShowRepere", "PopItShowAxes", "PopItShowTreeView"})
+        EXPECT_FALSE(Item(name)->isChecked()) << name;
+}
+
+TEST_F(SceneWindow, TimerTurnsTheSceneOneDegreePerFrame)
+{
+    RotationAngle = 359.5f;
+    QTRY_VERIFY_WITH_TIMEOUT(RotationAngle < 359, 5000);
+    EXPECT_NEAR(std::fmod(RotationAngle + 0.5f, 1.0f), 0, 1e-3);
+    EXPECT_TRUE(Timer()->isActive()); // enabled again after each frame
+}
+
+TEST_F(SceneWindow, FrameShowsTheSphereFrameAxesAndPoints)
+{
+    Timer()->stop();
+    RotationAngle = 0;
+    auto cluster = NewRandomCluster(2000, "Amas", 0x00FF00, SceneRoot);
+    ASSERT_TRUE(SceneRoot->Add(cluster));
+    SceneRoot->BuildList(SceneRoot->ListId());
+    int width, height;
+    std::vector<TPixel> pixels = DrawAndReadBack(width, height);
+    EXPECT_GT(CountPixels(pixels, 0, 255, 255), 500) << "the cyan lines of the frame";
+    EXPECT_GT(CountPixels(pixels, 0, 0, 255), 20) << "equator / Z axis";
+    EXPECT_GT(CountPixels(pixels, 255, 0, 0), 20) << "meridian 0 / X axis";
+    EXPECT_GT(CountPixels(pixels, 0, 255, 0), 500) << "the green cluster";
+
+    ShowFrame = false;
+    ShowAxes = false;
+    pixels = DrawAndReadBack(width, height);
+    EXPECT_EQ(CountPixels(pixels, 0, 255, 255), 0);
+    EXPECT_EQ(CountPixels(pixels, 0, 0, 255), 0);
+    ShowFrame = true;
+    ShowAxes = true;
+    ASSERT_TRUE(cluster->RemoveFromParent());
+    SceneRoot->BuildList(SceneRoot->ListId());
+    Timer()->start();
+}
+
+TEST_F(SceneWindow, DragAcrossTheWindowWidthTurnsTheObserverByHalfATurn)
+{
+    Timer()->stop();
+    ResetViewParameters();
+    const QPoint start(10, 100);
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(Surface(), start + QPoint(Window->Width(), 0));
+    long double longitude, latitude;
+    XYZToLatLong(longitude, latitude, EyePosition.x, EyePosition.y, EyePosition.z);
+    EXPECT_NEAR(longitude, 45 - 180, 1e-3);
+    EXPECT_NEAR(latitude, 45, 1e-3);
+    EXPECT_NEAR(std::hypot(std::hypot(EyePosition.x, EyePosition.y), EyePosition.z), 3, 1e-5);
+    EXPECT_EQ(Window->DragX, start.x() + Window->Width());
+
+    // Downward drags raise the latitude: a quarter of the height is 45 degrees.
+    QTest::mouseMove(Surface(), QPoint(Window->DragX, Window->DragY + Window->Height() / 4));
+    XYZToLatLong(longitude, latitude, EyePosition.x, EyePosition.y, EyePosition.z);
+    EXPECT_NEAR(latitude, 45 + (Window->Height() / 4) * 180.0 / Window->Height(), 1e-3);
+
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(Window->DragX, Window->DragY));
+    EXPECT_EQ(Window->DragX, -1);
+    const TVector3f before = EyePosition;
+    // Left button held but no press recorded since the release.
+    Window->SGLPointsMouseMove(Window->SGLPoints(), Qt::LeftButton, {}, 300, 300);
+    EXPECT_EQ(EyePosition, before);
+    ResetViewParameters();
+    Timer()->start();
+}
+
+TEST_F(SceneWindow, ShortcutsWorkWithoutTheMenu)
+{
+    // Frame and axes start shown while their items start unchecked.
+    PressShortcut(Qt::Key_R);
+    EXPECT_TRUE(Item("PopItShowRepere")->isChecked());
+    EXPECT_TRUE(ShowFrame);
+    PressShortcut(Qt::Key_R);
+    EXPECT_FALSE(ShowFrame);
+    EXPECT_FALSE(Part<QCheckBox>(Window, "CBCoord")->isChecked());
+    PressShortcut(Qt::Key_A);
+    PressShortcut(Qt::Key_A);
+    EXPECT_FALSE(ShowAxes);
+    PressShortcut(Qt::Key_R);
+    PressShortcut(Qt::Key_A);
+    EXPECT_TRUE(ShowFrame);
+    EXPECT_TRUE(ShowAxes);
+
+    PressShortcut(Qt::Key_T);
+    EXPECT_FALSE(Timer()->isActive());
+    EXPECT_FALSE(Item("PopItTourne")->isChecked());
+    PressShortcut(Qt::Key_T);
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_TRUE(Item("PopItTourne")->isChecked());
+
+    PressShortcut(Qt::Key_D);
+    EXPECT_TRUE(Form_PointsTreeView->isVisible());
+    EXPECT_TRUE(Item("PopItShowTreeView")->isChecked());
+    Window->Show();
+    PressShortcut(Qt::Key_D);
+    EXPECT_FALSE(Form_PointsTreeView->isVisible());
+    EXPECT_FALSE(Item("PopItShowTreeView")->isChecked());
+}
+
+TEST_F(SceneWindow, ResetRotationDrawsAtOnceOnlyWhenStopped)
+{
+    TGLRecorder recorder(true);
+    TScopedGL installed(recorder);
+    Timer()->stop();
+    RotationAngle = 90;
+    QTest::mouseClick(Part<QPushButton>(Window, "ButtonResetRotation"), Qt::LeftButton);
+    ASSERT_EQ(recorder.Count("glRotated"), 1);
+    EXPECT_EQ(recorder.CallsNamed("glRotated")[0].Args[0], 0);
+
+    recorder.Reset();
+    Timer()->start();
+    RotationAngle = 90;
+    Window->ButtonResetRotationClick();
+    EXPECT_EQ(recorder.Count("glRotated"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Count("glRotated") > 0, 5000);
+    EXPECT_EQ(recorder.CallsNamed("glRotated")[0].Args[0], 1);
+}
+
+TEST_F(SceneWindow, SpeedBarSetsTheIntervalAndStopsAtItsMinimum)
+{
+    QSlider* speed = Part<QSlider>(Window, "TBDrawRot");
+    speed->setValue(0);
+    EXPECT_FALSE(Timer()->isActive());
+    speed->setValue(50);
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_EQ(Timer()->interval(), 501);
+    speed->setValue(100);
+    EXPECT_EQ(Timer()->interval(), 1);
+}
+
+TEST_F(SceneWindow, AddingAClusterFromTheMenuRecompilesTheRootUnderANewNumber)
+{
+    TRecordingDialogs boxes;
+    TScopedDialogs installed(boxes);
+    const int before = NextListId;
+    const int children = SceneRoot->Count();
+    WhenModalAppears([](QWidget* dialog) {
+        auto* count = Part<TSpinEdit>(dialog, "SpENbClusPt");
+        count->SetValue(300);
+        QTest::mouseClick(Part<QPushButton>(dialog, "BAddOK"), Qt::LeftButton);
+    });
+    Window->PopItAddMoreClick();
+    EXPECT_EQ(SceneRoot->Count(), children + 1);
+    EXPECT_EQ(SceneRoot->PointCount() >= 300, true);
+    EXPECT_EQ(SceneRoot->ListId(), before);
+    EXPECT_EQ(NextListId, before + 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // hourglass gone
+
+    WhenModalAppears([](QWidget* dialog) { QTest::mouseClick(Part<QPushButton>(dialog, "BAddKO"), Qt::LeftButton); });
+    Window->PopItAddOneClick();
+    EXPECT_EQ(NextListId, before + 1); // a cancelled dialog changes nothing
+
+    WhenModalAppears([](QWidget* dialog) {
+        Part<QLineEdit>(dialog, "EPtName")->setText("Soleil");
+        QTest::mouseClick(Part<QPushButton>(dialog, "BAddOK"), Qt::LeftButton);
+    });
+    Window->PopItAddOneClick();
+    EXPECT_EQ(SceneRoot->Count(), children + 2);
+    EXPECT_EQ(SceneRoot->GetChild(children + 1)->Name(), "Soleil");
+    EXPECT_EQ(SceneRoot->ListId(), before + 1);
+    EXPECT_EQ(NextListId, before + 2);
+}
+
+TEST_F(SceneWindow, ClosingHidesTheCompanionsAndReopeningKeepsTheScene)
+{
+    Form_PointsTreeView->Show();
+    Form_ChangeVisu->Show();
+    Window->Show();
+    TGObjects* root = SceneRoot;
+    const int lists = NextListId;
+    Opener->hide();
+    QTest::mouseClick(Part<QPushButton>(Window, "Button_SommaireDidacticiel"), Qt::LeftButton);
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_FALSE(Form_PointsTreeView->isVisible());
+    EXPECT_FALSE(Form_ChangeVisu->isVisible());
+    EXPECT_FALSE(Timer()->isActive());
+    EXPECT_TRUE(Opener->isVisible());
+    EXPECT_EQ(Opener->WindowState(), TWindowState::wsMaximized);
+    const float angle = RotationAngle;
+    const TVector3f eye = EyePosition;
+
+    Window->Show();
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_EQ(SceneRoot, root);
+    EXPECT_EQ(NextListId, lists);
+    EXPECT_EQ(EyePosition, eye);
+    EXPECT_GE(RotationAngle, angle);
+    Opener->hide();
+}
+
+// While 50,000 points turn, a real key press still reaches its shortcut
+// within a second: each tick restarts the timer after the frame, so input
+// is read between frames.
+TEST_F(SceneWindow, CtrlDIsHandledWithinASecondWhileFiftyThousandPointsTurn)
+{
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool is needed to send a key through the X server";
+    const int children = SceneRoot->Count();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(SceneRoot->Add(NewRandomCluster(5000, QStringLiteral("Galaxie %1").arg(i), 0x00FFFF, SceneRoot)));
+    SceneRoot->BuildList(SceneRoot->ListId());
+    Form_PointsTreeView->hide();
+    Window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    ASSERT_TRUE(Timer()->isActive());
+    // Let a few frames go by.
+    const float start = RotationAngle;
+    QElapsedTimer frames;
+    frames.start();
+    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(RotationAngle - start) >= 2, 60000);
+    const qint64 frameMs = frames.elapsed() / static_cast<qint64>(std::fabs(RotationAngle - start));
+    QElapsedTimer clock;
+    qint64 handledAfter = -1;
+    QObject::connect(Item("PopItShowTreeView"), &QAction::triggered, Window, [&]() { handledAfter = clock.elapsed(); });
+    // The observer runs after the window's handler, which rebuilds the tree;
+    // the shortcut event itself is seen first by this filter.
+    struct TShortcutSeen : QObject {
+        QElapsedTimer* Clock;
+        qint64* Seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Shortcut && *Seen < 0)
+                *Seen = Clock->elapsed();
+            return QObject::eventFilter(o, e);
+        }
+    };
+    qint64 seenAfter = -1;
+    TShortcutSeen filter;
+    filter.Clock = &clock;
+    filter.Seen = &seenAfter;
+    Item("PopItShowTreeView")->installEventFilter(&filter);
+
+    QProcess key;
+    clock.start();
+    key.start(xdotool, {"key", "--clearmodifiers", "ctrl+d"});
+    QTRY_VERIFY_WITH_TIMEOUT(seenAfter >= 0, 5000);
+    key.waitForFinished(2000);
+    std::printf("about %lld ms per frame; Ctrl+D reached its item after %lld ms, the tree was shown after %lld ms\n",
+                (long long)frameMs, (long long)seenAfter, (long long)handledAfter);
+    // The key waits at most for the frame being drawn (and the key program's
+    // own start). On a machine so busy that one frame alone takes most of
+    // the second, the bound is that of a queue read between two frames.
+    const qint64 budget = frameMs < 600 ? 1000 : 2 * frameMs + 500;
+    EXPECT_LT(seenAfter, budget) << "frame " << frameMs << " ms";
+    Item("PopItShowTreeView")->removeEventFilter(&filter);
+    Form_PointsTreeView->hide();
+
+    while (SceneRoot->Count() > children)
+        SceneRoot->GetChild(SceneRoot->Count() - 1)->RemoveFromParent();
+    SceneRoot->BuildList(SceneRoot->ListId());
+}
+
+} // namespace
