@@ -7,10 +7,24 @@
 
 #include <memory>
 
+QString CorpusLookedFor()
+{
+    const QString given = qEnvironmentVariable("KORVALITH_CORPUS");
+    return QDir::cleanPath(given.isEmpty() ? QStringLiteral(KORVALITH_CORPUS_DIR) : given);
+}
+
 QString CorpusFolder()
 {
-    const QString folder = QDir::cleanPath(QStringLiteral(KORVALITH_CORPUS_DIR));
+    const QString folder = CorpusLookedFor();
     return QDir(folder).exists() ? folder : QString();
+}
+
+std::string CorpusAbsent(const QString& subfolder)
+{
+    QString folder = CorpusLookedFor();
+    if (!subfolder.isEmpty())
+        folder += QLatin1Char('/') + subfolder;
+    return "corpus absent: nothing found in " + folder.toStdString();
 }
 
 void WhenModalAppears(std::function<void(QWidget*)> action, int timeoutMs)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 // Installs a double for the lifetime of the guard.
 template <class T, void (*Install)(T*)>
@@ -50,8 +51,14 @@ inline QString TestDataPath(const QString& relative)
     return QStringLiteral(KORVALITH_TEST_DATA "/") + relative;
 }
 
-// ../shared/corpus when present; empty otherwise (tests that need it skip).
+// Where the corpus is looked for: $KORVALITH_CORPUS when set, else
+// ../shared/corpus beside the checkout.
+QString CorpusLookedFor();
+// That folder when present; empty otherwise (tests that need it skip).
 QString CorpusFolder();
+// Why a test that needs the corpus (or its `subfolder`) skips, with the
+// folder looked for, for GTEST_SKIP().
+std::string CorpusAbsent(const QString& subfolder = {});
 
 // Runs `action` on the next modal widget that appears (a message box or a
 // dialog), from the event loop, so that a test can answer it.

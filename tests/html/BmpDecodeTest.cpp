@@ -65,7 +65,7 @@ TEST(BmpDecode, GoodSuiteFilesMatchReferencePictures)
 {
     const QStringList files = CorpusBmps(QStringLiteral("g"));
     if (files.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("bmp/g"));
     int compared = 0;
     for (const QString& path : files) {
         const QString reference = CorpusFolder() + QStringLiteral("/bmp/reference/") + QFileInfo(path).completeBaseName() + QStringLiteral(".png");
@@ -85,7 +85,7 @@ TEST(BmpDecode, EveryCorpusFileLoadsOrIsRefused)
 {
     const QStringList files = CorpusBmps(QString());
     if (files.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("bmp"));
     int loaded = 0;
     for (const QString& path : files) {
         const QImage image = DecodeBmp(ReadTestFile(path));

@@ -56,7 +56,7 @@ TEST(GifCorpus, EveryFileDecodesOrIsRefusedCleanly)
 {
     const QString corpus = GifCorpus();
     if (corpus.isEmpty())
-        GTEST_SKIP() << "no GIF corpus";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("gif"));
     int files = 0, decoded = 0;
     QDirIterator it(corpus, { QStringLiteral("*.gif") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -91,7 +91,7 @@ TEST(GifCorpus, GifTestSuiteFramesMatchTheirReferences)
 {
     const QString corpus = GifCorpus();
     if (corpus.isEmpty())
-        GTEST_SKIP() << "no GIF corpus";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("gif"));
     const QDir suite(corpus + "/gif-test-suite/gifs");
     const QStringList files = suite.entryList({ QStringLiteral("*.gif") }, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
@@ -119,7 +119,7 @@ TEST(GifCorpus, StillPicturesMatchTheRawReferenceDumps)
     // giflib's expected/*.rgb: the screen as red-green-blue bytes.
     const QString corpus = GifCorpus();
     if (corpus.isEmpty())
-        GTEST_SKIP() << "no GIF corpus";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("gif"));
     for (const char* name : { "gifgrid", "solid2", "treescap", "treescap-interlaced" }) {
         const QString folder = corpus + "/giflib/";
         QFile dump(folder + "expected/" + name + ".rgb");

@@ -82,7 +82,7 @@ TEST(JpegDecode, CorpusFilesDjpegDecodesCleanlyMatchExactly)
         GTEST_SKIP() << "djpeg not installed";
     const QStringList files = CorpusJpegs();
     if (files.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("jpeg"));
     int compared = 0;
     for (const QString& path : files) {
         if (QFileInfo(path).size() > 8 * 1024 * 1024)
@@ -104,7 +104,7 @@ TEST(JpegDecode, EveryCorpusFileLoadsOrIsRefused)
 {
     const QStringList files = CorpusJpegs();
     if (files.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent(QStringLiteral("jpeg"));
     int loaded = 0;
     for (const QString& path : files) {
         QString error;

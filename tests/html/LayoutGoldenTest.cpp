@@ -78,7 +78,7 @@ TEST(LayoutGolden, CorpusPagesMatchTheirDumps)
 {
     const QString corpus = CorpusFolder();
     if (corpus.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent();
     for (const QString& page : GoldenCorpusPages) {
         const QString path = corpus + QLatin1Char('/') + page;
         if (!QFileInfo::exists(path))
@@ -92,7 +92,7 @@ TEST(LayoutCorpus, EveryPageParsesLaysOutAndPaints)
 {
     const QString corpus = CorpusFolder();
     if (corpus.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent();
     QDirIterator it(corpus + QStringLiteral("/html"), {QStringLiteral("*.html"), QStringLiteral("*.htm")},
                     QDir::Files, QDirIterator::Subdirectories);
     int pages = 0;

@@ -194,7 +194,7 @@ TEST(TableCorpus, EveryTablePageLaysOutAndPaints)
 {
     const QString corpus = CorpusFolder();
     if (corpus.isEmpty())
-        GTEST_SKIP() << "corpus absent";
+        GTEST_SKIP() << CorpusAbsent();
     TRecordingDialogs dialogs;
     TScopedDialogs scoped(dialogs);
     int pages = 0;
