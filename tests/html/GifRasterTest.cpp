@@ -15,9 +15,12 @@ TEST(GifRaster, IndexedSourcesReadTheirTableAndIndicesBeyondItAreBlack)
 {
     QImage source(3, 1, QImage::Format_Indexed8);
     source.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
-    source.setPixel(0, 0, 0);
-    source.setPixel(1, 0, 1);
-    source.setPixel(2, 0, 7); // no colour 7 in the table
+    // Written into the scan line: setPixel refuses an index beyond the
+    // table and would leave that byte as it was allocated.
+    uchar* indices = source.scanLine(0);
+    indices[0] = 0;
+    indices[1] = 1;
+    indices[2] = 7; // no colour 7 in the table
     QImage dest = NewFilledImage(3, 1, QImage::Format_RGB32, RasterWhite);
     RasterBlit(dest, QPoint(0, 0), source, TRasterOp::Copy);
     EXPECT_EQ(At(dest, 0, 0), 0x0A141Eu);
