@@ -84,6 +84,13 @@ TEST_F(LinkDispatch, ABlankOrElseAQuestionMarkStartsTheParameters)
     EXPECT_EQ(Expand.Names.at(0), "Suite.htm");
     EXPECT_EQ(page.Kind, TLinkActionKind::LeaveToViewer);
 
+    // The question mark itself is not passed on.
+    Expand.Names.clear();
+    program = Classify("prog.exe?x");
+    EXPECT_EQ(Expand.Names.at(0), "prog.exe");
+    EXPECT_EQ(program.Kind, TLinkActionKind::StartProgram);
+    EXPECT_EQ(program.Arguments, QStringList({ "x" }));
+
     // The blank wins over an earlier question mark.
     Expand.Names.clear();
     Classify("a?b.exe c");

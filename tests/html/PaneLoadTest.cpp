@@ -178,6 +178,14 @@ TEST_F(PaneLoadTest, ScrollBarsFollowTheDocumentHeight)
     EXPECT_FALSE(Pane.VScrollBar()->isVisible());
     EXPECT_FALSE(Pane.HScrollBar()->isVisible());
     EXPECT_EQ(Pane.PaintPanel()->geometry(), QRect(1, 1, 398, 298));
+    // The vertical bar shows from a document two pixels shorter than the
+    // control; one pixel less and it stays hidden.
+    const int docHeight = Pane.DocHeight();
+    Pane.resize(400, docHeight + 2);
+    EXPECT_TRUE(Pane.VScrollBar()->isVisible());
+    Pane.resize(400, docHeight + 3);
+    EXPECT_FALSE(Pane.VScrollBar()->isVisible());
+    Pane.resize(400, 300);
 
     Pane.LoadHtmlFile(PageA);
     EXPECT_TRUE(Pane.VScrollBar()->isVisible());

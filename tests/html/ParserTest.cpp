@@ -201,12 +201,13 @@ TEST(ParserLists, DefinitionListsAndBlockquote)
 
 TEST(ParserPre, LinesBecomeSectionsAndBlanksStay)
 {
-    TParsedPage page("<pre>a  b\r\n\r\n<b>c</b>&amp;<br>d</pre>e");
+    // A line end right after BR or P belongs to it: no blank line follows.
+    TParsedPage page("<pre>a  b\r\n\r\n<b>c</b>&amp;<br>d<br>\r\nf<p>\ng</pre>e");
     std::vector<std::string> pre;
     for (TSection* s : page.TextSections())
         if (dynamic_cast<TPreFormated*>(s))
             pre.push_back(s->Buff);
-    const std::vector<std::string> expected = {"a  b", " ", "c&", "d"};
+    const std::vector<std::string> expected = {"a  b", " ", "c&", "d", "f", "g"};
     EXPECT_EQ(pre, expected);
     EXPECT_TRUE(page.Filled().back()->Buff == "e");
 }

@@ -74,6 +74,8 @@ TEST(ScannerReader, CommentsAndDeclarationsVanish)
     // Dashes followed by anything but blanks and ">" continue the comment.
     EXPECT_EQ(Normalised("a<!-- one -- two --- three -- \r\n >b"), "ab");
     EXPECT_EQ(Normalised("a<!-- x --!>still comment -->b"), "ab");
+    // One dash is not enough to end it.
+    EXPECT_EQ(Normalised("a<!-- x -> y - > z -->b"), "ab");
     EXPECT_EQ(Normalised("a<b"), "a<b");
 }
 

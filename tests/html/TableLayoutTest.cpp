@@ -262,9 +262,15 @@ TEST(TableWidths, ColumnsShareTheRestInProportionToWhatTheyCouldUse)
     TParsedPage page("<table><tr><td>" + longText + "<td>" + shortText + "</table>", 400);
     ThtmlTable* table = TableOf(page);
     ASSERT_NE(table, nullptr);
-    // Too wide for maximums: the whole width is used, the longer text
-    // gets the larger column.
-    EXPECT_EQ(table->GridWidth, 400);
+    // Too wide for maximums: the whole width W = 400 - spacing is used,
+    // each column getting its minimum and a share of the rest in proportion
+    // to max - min, truncated; the first column takes the remainder.
+    const auto [min0, max0] = RangeOf(*CellOf(*table, 0, 0));
+    const auto [min1, max1] = RangeOf(*CellOf(*table, 0, 1));
+    const int pad = PadOf(*table), W = 400 - table->CellSpacing;
+    const int second = min1 + pad + (max1 - min1) * (W - min0 - min1 - 2 * pad) / (max0 + max1 - min0 - min1);
+    EXPECT_EQ(table->Widths[1], second);
+    EXPECT_EQ(table->Widths[0], W - second);
     EXPECT_GT(table->Widths[0], table->Widths[1]);
     // Wide enough: maximums, the table no wider than its content.
     page.Layout(3000);
@@ -291,7 +297,19 @@ TEST(TableWidths, PercentagesOverAHundredAreReadAsParts)
     ThtmlTable* table = TableOf(page);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GridWidth, 600);
-    EXPECT_LT(table->Widths[0], table->Widths[1]);
+    // W = 598: shares 358 and 538 are 298 too many, given up in proportion
+    // to 600 and 900: 119 and 178; the pixel still over comes off the first.
+    EXPECT_EQ(table->Widths[0], 238);
+    EXPECT_EQ(table->Widths[1], 360);
+
+    // Pixel widths wider than the table's WIDTH count as at most the whole
+    // of it: 100 % each, so equal halves of W = 98.
+    TParsedPage pixels("<table width=100><tr><td width=200>a<td width=400>b</table>", 600);
+    table = TableOf(pixels);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Widths[0], 49);
+    EXPECT_EQ(table->Widths[1], 49);
+    EXPECT_EQ(table->GridWidth, 100);
 }
 
 TEST(TableWidths, TheWidthRangeOfANestedTableCountsItsPixelWidth)

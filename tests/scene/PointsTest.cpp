@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -94,12 +95,16 @@ TEST_F(Points, AMassBelowMinusThreeMirrorsTheBall)
 TEST_F(Points, ClustersSpreadPointsOverTheUnitSphereAtRest)
 {
     TGObjects root("Racine", nullptr);
-    TG2DPoints* cluster = NewRandomCluster(300, "Amas", 16711680, &root);
+    // Enough points for the shares below to lie more than six standard
+    // deviations inside their bounds, whatever the clock's seed.
+    const int count = 4000;
+    TG2DPoints* cluster = NewRandomCluster(count, "Amas", 16711680, &root);
     std::unique_ptr<TG2DPoints> owned(cluster);
     EXPECT_EQ(cluster->Parent(), &root);
     EXPECT_EQ(root.Count(), 0); // not added by the generator
-    ASSERT_EQ(cluster->PointCount(), 300);
-    int north = 0;
+    ASSERT_EQ(cluster->PointCount(), count);
+    int north = 0, nearEquator = 0;
+    double sumZ2 = 0;
     for (int i = 0; i < cluster->PointCount(); ++i) {
         const TG2DPoint* point = cluster->Point(i);
         const TVector3& p = point->Position();
@@ -111,12 +116,18 @@ TEST_F(Points, ClustersSpreadPointsOverTheUnitSphereAtRest)
         EXPECT_EQ(point->Parent(), cluster);
         EXPECT_EQ(point->ColorBits(), (TColorBits { 0, 0, 1 }));
         north += p.z > 0;
+        nearEquator += std::abs(double(p.z)) < 0.5;
+        sumZ2 += double(p.z * p.z);
     }
-    // Uniform over the sphere: about half above the equator.
-    EXPECT_GT(north, 100);
-    EXPECT_LT(north, 200);
+    // Uniform over the sphere means z uniform in [-1, 1]: half the points
+    // lie north of the equator, half have |z| < 1/2, and z's mean square is
+    // 1/3. Points crowding the poles (latitude uniform instead of z) give a
+    // third and 1/2 for the last two.
+    EXPECT_NEAR(double(north) / count, 0.5, 0.05);
+    EXPECT_NEAR(double(nearEquator) / count, 0.5, 0.05);
+    EXPECT_NEAR(sumZ2 / count, 1.0 / 3, 0.03);
     EXPECT_EQ(cluster->Point(-1), nullptr);
-    EXPECT_EQ(cluster->Point(300), nullptr);
+    EXPECT_EQ(cluster->Point(count), nullptr);
 }
 
 TEST_F(Points, EmptyClustersAreListedAndDrawNothing)

@@ -138,6 +138,11 @@ TEST_F(ChangeVisuDialog, AxisBarsKeepTheAxisInTheUpperHalfSpace)
     Bar("TrackBarRotLong")->setValue(0); // longitude 180
     EXPECT_NEAR(RotationAxis.x, -1, 1e-6);
     EXPECT_NEAR(RotationAxis.y, 0, 1e-6);
+    // Halfway down, the latitude bar is half its range: 45 degrees.
+    Bar("TrackBarRotLat")->setValue(90);
+    EXPECT_NEAR(RotationAxis.x, -std::sqrt(0.5), 1e-6);
+    EXPECT_NEAR(RotationAxis.y, 0, 1e-6);
+    EXPECT_NEAR(RotationAxis.z, std::sqrt(0.5), 1e-6);
     // Far bar: (100 - p) / 10.
     Bar("TrackBarZfar")->setValue(0);
     EXPECT_FLOAT_EQ(ZFar, 10);
