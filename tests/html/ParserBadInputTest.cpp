@@ -136,9 +136,27 @@ TEST(ParserBadInput, ControlBytesNeverCutTheText)
 
 TEST(ParserBadInput, UnterminatedConstructsEndCleanly)
 {
-    for (const char* html : {"<a href=\"open", "<script>never ends", "<textarea>open", "<select><option>x",
-                             "<pre>open <b", "<map name=m><area", "<table><tr><td>x", "<title>t", "<", "&#",
-                             "<ul><li>x</ol></ul></dl></menu>"}) {
-        EXPECT_NO_THROW(TParsedPage page(html, 300)) << html;
+    // What is shown (blanks and line ends run together into one blank,
+    // none at the end) keeps the text before the construct and what it held.
+    const std::pair<const char*, const char*> cases[] = {{"<a href=\"open", "avant"}, {"<script>never ends", "avant"},
+        {"<textarea>open", "avant"}, {"<select><option>x", "avant"}, {"<pre>open <b", "avant open"},
+        {"<map name=m><area", "avant"}, {"<table><tr><td>x", "avant x"}, {"<title>t", "avant"}, {"<", "avant <"},
+        {"&#", "avant &#"}, {"<ul><li>x</ol></ul></dl></menu>", "avant x"}};
+    for (const auto& [construct, shown] : cases) {
+        const std::string html = std::string("avant ") + construct;
+        std::string text;
+        EXPECT_NO_THROW({
+            TParsedPage page(html, 300);
+            page.Doc.SelB = 0;
+            page.Doc.SelE = 1 << 30;
+            for (char c : page.Doc.SelectionText()) {
+                const char blank = c == '\r' || c == '\n' ? ' ' : c;
+                if (blank != ' ' || text.empty() || text.back() != ' ')
+                    text += blank;
+            }
+        }) << html;
+        if (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        EXPECT_EQ(text, shown) << html;
     }
 }

@@ -119,6 +119,13 @@ TEST(TableParser, RandomTagSoupLaysOutAndPaints)
         "texte ", "<br clear=left>", "<p>", "<b>", "<font size=7>", "<a href=x>", "</a>", "<ul><li>", "</ul>",
         "<center>", "</center>", "<pre>x\ny</pre>", "motmotmotmotmot " };
     const char* numbers[] = { "0", "-1", "1", "2", "3", "29", "30", "31", "100", "2147483647", "99999999999" };
+    auto occurrences = [](const std::string& text, const std::string& word) {
+        int n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+            ++n;
+        return n;
+    };
+    int checked = 0;
     uint32_t seed = 7;
     auto next = [&](uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -132,11 +139,22 @@ TEST(TableParser, RandomTagSoupLaysOutAndPaints)
                 piece.replace(at, 1, numbers[next(std::size(numbers))]);
             html += piece;
         }
+        dialogs.Shown.clear();
         TParsedPage parsed(html, 300);
         const QImage image = parsed.Render(300, 300);
         EXPECT_FALSE(image.isNull()) << html;
         parsed.Doc.SelB = 0;
         parsed.Doc.SelE = 1 << 30;
-        parsed.Doc.SelectionText();
+        const std::string text = parsed.Doc.SelectionText();
+        // Every word stays, in its cell or, between cells, in the enclosing
+        // one; unless a table with too many columns was dropped with its
+        // text, or an end of CAPTION inside a cell (where the text after it
+        // still replaces the cell's own).
+        if (dialogs.Shown.isEmpty() && html.find("</caption>") == std::string::npos) {
+            ++checked;
+            for (const char* word : { "texte", "motmotmotmotmot" })
+                EXPECT_EQ(occurrences(text, word), occurrences(html, word)) << word << " in " << html;
+        }
     }
+    EXPECT_GT(checked, 20);
 }
