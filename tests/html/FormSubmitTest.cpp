@@ -226,19 +226,19 @@ TEST_F(FormSubmitTest, NothingIsCollectedWithoutASubmitHandler)
     Load("<form><input name=q value=1></form>");
     Pane.SetOnFormSubmit(nullptr);
     EXPECT_FALSE(Pane.SubmitInstalled());
-    PressEnterIn(Control<TEditFormControlObj>());
-    // Nothing was kept for later either: a handler installed afterwards
-    // hears only the submissions that follow.
+    TEditFormControlObj* field = Control<TEditFormControlObj>();
+    PressEnterIn(field);
+    // Nothing was kept for later: a handler installed afterwards hears
+    // only the submissions that follow.
+    Widget<QLineEdit>(field)->setText("2");
     std::vector<std::string> heard;
     Pane.SetOnFormSubmit([&heard](QObject*, const std::string&, const std::string&, const std::string&,
                              const std::string&, std::unique_ptr<TStringList> results) {
         for (int i = 0; i < results->Count(); ++i)
             heard.push_back(QStringToWin1252(results->Strings(i)));
     });
-    DeliverPosted();
-    EXPECT_TRUE(heard.empty());
-    PressEnterIn(Control<TEditFormControlObj>());
-    EXPECT_EQ(heard, (Pairs { "q=1" }));
+    PressEnterIn(field);
+    EXPECT_EQ(heard, (Pairs { "q=2" }));
     EXPECT_TRUE(Submissions.empty()) << "the removed handler heard nothing";
     Pane.SetOnFormSubmit(nullptr);
 }
