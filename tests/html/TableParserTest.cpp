@@ -156,5 +156,5 @@ TEST(TableParser, RandomTagSoupLaysOutAndPaints)
                 EXPECT_EQ(occurrences(text, word), occurrences(html, word)) << word << " in " << html;
         }
     }
-    EXPECT_GT(checked, 20);
+    EXPECT_GT(checked, 50);
 }
