@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -104,9 +106,14 @@ TForm* TForm::ActiveForm() { return TFormActivationWatcher::Instance().Active();
 
 void TForm::Show()
 {
+    // A minimised window is still visible to Qt: bringing it back is a new
+    // showing all the same.
+    const bool broughtBack = isVisible() && (windowState() & Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+    if (broughtBack)
+        FormShow();
 }
 
 bool TForm::Close()
@@ -137,6 +144,19 @@ void TForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    // A button that is not a dialog's default passes Enter on to its window.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && button->isEnabled() && button->isVisible() && button->window() == this) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 TWindowState TForm::WindowState() const
 {
     const Qt::WindowStates state = windowState();
@@ -154,7 +174,8 @@ void TForm::SetWindowState(TWindowState state)
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         break;
     case TWindowState::wsMinimized:
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        // A maximised window stays maximised underneath and comes back so.
+        setWindowState(windowState() | Qt::WindowMinimized);
         break;
     case TWindowState::wsMaximized:
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
