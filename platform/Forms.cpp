@@ -13,6 +13,35 @@
 
 TForm* Form_Information = nullptr;
 
+namespace {
+
+// Enter and Return press the push button that has the focus in a program
+// window, as Space does. Only the button the key is sent to counts, not the
+// parents it is passed on to; a dialog's default buttons answer it
+// themselves.
+class TEnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || button->autoDefault() || button->isDefault() || !button->isEnabled()
+            || qobject_cast<TForm*>(button->window()) == nullptr)
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
 // Follows the focus window and tells program windows when another of them
 // becomes active. Boxes and dialogs that are not TForms do not count, so a
 // confirmation box never deactivates the window that asked.
@@ -30,6 +59,7 @@ public:
         if (!FConnected && qApp) {
             QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
                              [this](QWindow* window) { FocusWindowChanged(window); });
+            qApp->installEventFilter(new TEnterPressesButtons(qApp));
             FConnected = true;
         }
     }
@@ -142,19 +172,6 @@ void TForm::showEvent(QShowEvent* event)
     // Restoring from the task bar is not a new showing.
     if (!event->spontaneous())
         FormShow();
-}
-
-void TForm::keyPressEvent(QKeyEvent* event)
-{
-    // A button that is not a dialog's default passes Enter on to its window.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (enter && button != nullptr && button->isEnabled() && button->isVisible() && button->window() == this) {
-        button->click();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 TWindowState TForm::WindowState() const

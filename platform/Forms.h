@@ -59,8 +59,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Enter and Return press the focused button, as Space does.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TFormActivationWatcher;

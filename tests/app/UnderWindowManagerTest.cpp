@@ -17,8 +17,9 @@ protected:
     void SetUp() override
     {
         Manager = std::make_unique<TWindowManager>();
-        if (!Manager->Ready())
-            GTEST_SKIP() << "no window manager on this display";
+        if (Manager->Missing())
+            GTEST_SKIP() << Manager->Why();
+        ASSERT_TRUE(Manager->Ready()) << Manager->Why();
         TTutorialFixture::SetUp();
     }
     void TearDown() override

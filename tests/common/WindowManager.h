@@ -9,14 +9,19 @@
 #include <QTest>
 #include <QWidget>
 
+#include <string>
+
 class TWindowManager {
 public:
     TWindowManager()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+            FWhy = "openbox, xdotool or xprop is missing";
+            FMissing = true;
             return;
+        }
         FProcess.setProgram(QStringLiteral("openbox"));
         FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         FProcess.setStandardOutputFile(QProcess::nullDevice());
@@ -30,7 +35,12 @@ public:
                 break;
             QTest::qWait(100);
         }
-        FReady = Running();
+        if (!Running())
+            FWhy = "openbox did not start (" + FProcess.errorString().toStdString() + ", exit "
+                + std::to_string(FProcess.exitCode()) + ")";
+        else if (!Manages())
+            FWhy = "openbox does not show windows";
+        FReady = FWhy.empty();
     }
     ~TWindowManager()
     {
@@ -45,6 +55,9 @@ public:
     TWindowManager& operator=(const TWindowManager&) = delete;
 
     bool Ready() const { return FReady; }
+    // The tools are not installed (then the test does not apply).
+    bool Missing() const { return FMissing; }
+    const std::string& Why() const { return FWhy; }
 
     // What a task bar does when its button is clicked: asks the manager to
     // activate the window, which brings a minimised one back.
@@ -64,6 +77,24 @@ private:
         return query.exitCode() == 0 ? query.readAllStandardOutput() : QByteArray();
     }
 
+    // The manager names itself early in its start; a window mapped while it
+    // is still setting up may stay unshown, so a probe window is shown (again)
+    // until the manager shows it, before the test's own windows.
+    static bool Manages()
+    {
+        QTest::qWait(500);
+        QWidget probe;
+        probe.resize(100, 100);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            probe.show();
+            if (QTest::qWaitForWindowExposed(&probe, 5000))
+                return true;
+            probe.hide();
+            QTest::qWait(300);
+        }
+        return false;
+    }
+
     // The root names the manager's check window, and that window exists (a
     // manager gone may leave the root's property behind).
     static bool Running()
@@ -78,4 +109,6 @@ private:
 
     QProcess FProcess;
     bool FReady = false;
+    bool FMissing = false;
+    std::string FWhy;
 };
