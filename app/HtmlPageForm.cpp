@@ -208,17 +208,31 @@ void TForm_Html::FilesDropped(const QStringList& fileNames)
         htmlViewer->LoadImageFile(name);
 }
 
-void TForm_Html::dragEnterEvent(QDragEnterEvent* event)
+namespace {
+
+// A dropped file is only read, so the drop is always a copy: a source asking
+// for a move would otherwise delete the learner's file afterwards.
+bool AcceptAsCopy(QDropEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
+
+} // namespace
+
+void TForm_Html::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
+
+void TForm_Html::dragMoveEvent(QDragMoveEvent* event) { AcceptAsCopy(event); }
 
 void TForm_Html::dropEvent(QDropEvent* event)
 {
     QStringList names;
     for (const QUrl& url : event->mimeData()->urls())
         names.append(url.toLocalFile());
-    event->acceptProposedAction();
+    if (!AcceptAsCopy(event))
+        return;
     ReportFailures([&]() { FilesDropped(names); });
 }

@@ -31,9 +31,21 @@ TIncludeCommand IncludeCommandOf(const QString& command)
     return TIncludeCommand::Other;
 }
 
-QByteArray DateText() { return Win1252Bytes(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); }
+// The pages are French whatever the machine's language: dates and times are
+// written the French way ("13/12/2026", "03:42:19"). Qt's long French time
+// ends with the time zone, which the French long time of a desktop does not
+// show, so the time is spelt out.
+QByteArray DateText()
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    return Win1252Bytes(french.toString(QDate::currentDate(), QLocale::ShortFormat));
+}
 
-QByteArray TimeText() { return Win1252Bytes(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)); }
+QByteArray TimeText()
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    return Win1252Bytes(french.toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
+}
 
 QString IncludedFileName(const TStringList& params)
 {

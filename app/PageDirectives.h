@@ -20,8 +20,9 @@ enum class TIncludeCommand { Date, Time, Include, Other };
 // The command word of a directive, compared without regard to case.
 TIncludeCommand IncludeCommandOf(const QString& command);
 
-// Today's date in the system's short format, or the time now in its long
-// format, in Windows-1252 and cut to MaxDateTimeLength bytes.
+// Today's date in the French short format ("13/12/2026"), or the time now in
+// the French long format ("03:42:19"), whatever the system's language, in
+// Windows-1252 and cut to MaxDateTimeLength bytes.
 QByteArray DateText();
 QByteArray TimeText();
 

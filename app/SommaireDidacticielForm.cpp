@@ -45,6 +45,13 @@ TForm_SommaireViewer::~TForm_SommaireViewer() { FormDestroy(); }
 
 QString TForm_SommaireViewer::ProgramFolder() { return FileSystem().ProgramFolder(); }
 
+QString TForm_SommaireViewer::DocsPage(const QString& name)
+{
+    const QString folder = ProgramFolder();
+    const QChar separator = folder.isEmpty() ? QLatin1Char('\\') : folder.back();
+    return folder + QStringLiteral("Docs") + separator + name;
+}
+
 void TForm_SommaireViewer::FormCreate()
 {
     BuildSommaire();
@@ -54,11 +61,10 @@ void TForm_SommaireViewer::FormCreate()
 void TForm_SommaireViewer::BuildSommaire()
 {
     Sommaire = new TSommaire(QStringLiteral("Sommaire"));
-    const QString folder = ProgramFolder();
-    const QString introduction = folder + QStringLiteral("Docs\\Introduction.htm");
+    const QString introduction = DocsPage(QStringLiteral("Introduction.htm"));
     Sommaire->AddItem(QStringLiteral("1 - Introduction"), introduction, [this]() { OpenPage(); });
     Sommaire->AddItem(QStringLiteral("2 - Se familiariser avec l'espace de calcul "),
-                      folder + QStringLiteral("Docs\\VisualisationEspaceDeCalcul.htm"), [this]() { OpenExperiment(); });
+                      DocsPage(QStringLiteral("VisualisationEspaceDeCalcul.htm")), [this]() { OpenExperiment(); });
     Sommaire->AddItem(QStringLiteral("3 - rien pour l'instant "), introduction, [this]() { ShowNothingYet(); });
     Sommaire->AddItem(QStringLiteral("4 - etc ..."), introduction, [this]() { ShowNothingYet(); });
 }
@@ -95,7 +101,7 @@ void TForm_SommaireViewer::OpenExperiment()
     TForm_Information* information = InformationWindow();
     information->SetCaption(QStringLiteral("Quelques explications..."));
     // The page is named here again, not taken from the chapter's entry.
-    information->PageFile = ProgramFolder() + QStringLiteral("Docs\\VisualisationEspaceDeCalcul.htm");
+    information->PageFile = DocsPage(QStringLiteral("VisualisationEspaceDeCalcul.htm"));
     if (Form_SGLPoints == nullptr)
         Form_SGLPoints = new TForm_SGLPoints();
     Form_SGLPoints->ReturnWindow = this;

@@ -39,6 +39,10 @@ public:
 
     // The folder of the program's executable, ending with a separator.
     static QString ProgramFolder();
+    // A page of the Docs folder beside the program, written with the
+    // program folder's own separator, so that a message naming it reads as
+    // the system writes paths.
+    static QString DocsPage(const QString& name);
 
 protected:
     void FormCreate();

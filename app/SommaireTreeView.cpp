@@ -22,7 +22,8 @@ QTreeWidgetItem* TSommaireTreeView::LabelAt(const QPoint& point) const
     // with the style's margin on each side.
     const QRect cell = visualItemRect(node);
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const QFont nodeFont = node->font(0);
+    // The tree paints a node with its own font unless the node has one.
+    const QFont nodeFont = node->font(0).resolve(font());
     const int textWidth = QFontMetrics(nodeFont).horizontalAdvance(node->text(0));
     const QRect label(cell.left(), cell.top(), textWidth + 2 * margin, cell.height());
     return label.contains(point) ? node : nullptr;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -10,6 +12,35 @@
 #include <vector>
 
 TForm* Form_Information = nullptr;
+
+namespace {
+
+// Enter and Return press the push button that has the focus in a program
+// window, as Space does. Only the button the key is sent to counts, not the
+// parents it is passed on to; a dialog's default buttons answer it
+// themselves.
+class TEnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || button->autoDefault() || button->isDefault() || !button->isEnabled()
+            || qobject_cast<TForm*>(button->window()) == nullptr)
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
 
 // Follows the focus window and tells program windows when another of them
 // becomes active. Boxes and dialogs that are not TForms do not count, so a
@@ -28,6 +59,7 @@ public:
         if (!FConnected && qApp) {
             QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
                              [this](QWindow* window) { FocusWindowChanged(window); });
+            qApp->installEventFilter(new TEnterPressesButtons(qApp));
             FConnected = true;
         }
     }
@@ -104,9 +136,14 @@ TForm* TForm::ActiveForm() { return TFormActivationWatcher::Instance().Active();
 
 void TForm::Show()
 {
+    // A minimised window is still visible to Qt: bringing it back is a new
+    // showing all the same.
+    const bool broughtBack = isVisible() && (windowState() & Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+    if (broughtBack)
+        FormShow();
 }
 
 bool TForm::Close()
@@ -154,7 +191,8 @@ void TForm::SetWindowState(TWindowState state)
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         break;
     case TWindowState::wsMinimized:
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        // A maximised window stays maximised underneath and comes back so.
+        setWindowState(windowState() | Qt::WindowMinimized);
         break;
     case TWindowState::wsMaximized:
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);

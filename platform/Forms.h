@@ -2,8 +2,10 @@
 // The program's windows. TForm gives every window the behaviour its handlers
 // rely on: window states that do not show a hidden window, a close that asks
 // FormCloseQuery and then runs FormClose (a secondary window only hides),
-// FormShow on each showing, and FormActivate/FormDeactivate when another of
-// the program's windows (not a message box it opened) becomes active.
+// FormShow on each showing (bringing a minimised window back with Show
+// counts), Enter pressing the focused button, and FormActivate/FormDeactivate
+// when another of the program's windows (not a message box it opened) becomes
+// active. Minimising a maximised window keeps it maximised underneath.
 // Positions and sizes are those of the outer frame.
 
 #include "platform/StringList.h"

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,15 +48,24 @@ TEST(PageDirectives, TheIncludedNameRunsFromTheQuoteToTheNextOne)
     EXPECT_EQ(IncludedFileName(*Params({ (std::string("FILE=\"") + std::string(400, 'n')).c_str() })).size(), 255);
 }
 
-TEST(PageDirectives, DateAndTimeUseTheSystemFormats)
+TEST(PageDirectives, DateAndTimeReadFrenchWhateverTheSystem)
 {
-    // Read twice around the call, in case the date changes in between.
-    const QString before = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // Read twice around the call, in case the date or the second changes in
+    // between.
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    const QString before = QDate::currentDate().toString(format);
     const QByteArray date = DateText();
-    const QString after = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString after = QDate::currentDate().toString(format);
     EXPECT_TRUE(date == before.toLatin1() || date == after.toLatin1()) << date.constData();
-    EXPECT_FALSE(TimeText().isEmpty());
-    EXPECT_LE(TimeText().size(), MaxDateTimeLength);
+
+    const QTime start = QTime::currentTime();
+    const QByteArray time = TimeText();
+    const QTime end = QTime::currentTime();
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(QString::fromLatin1(time)).hasMatch())
+        << time.constData() << ": no zone, no AM/PM";
+    const QTime read = QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm:ss"));
+    EXPECT_GE(read.secsTo(end), 0) << time.constData();
+    EXPECT_LE(start.secsTo(read), 1) << time.constData();
 }
 
 TEST(PageDirectives, IncludedFilesComeFromTheCurrentFolderUpToTheSizeLimit)

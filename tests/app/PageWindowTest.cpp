@@ -166,6 +166,14 @@ TEST_F(PageWindow, SommaireDidacticielClosesBackToTheTableOfContents)
     EXPECT_FALSE(Form->MetaTimer->isActive());
     EXPECT_TRUE(contents->isVisible());
     EXPECT_EQ(contents->WindowState(), TWindowState::wsMaximized);
+
+    // Return on the focused button does the same.
+    contents->hide();
+    Form->Show();
+    Form->Button_SommaireDidacticiel->setFocus();
+    QTest::keyClick(Form->Button_SommaireDidacticiel, Qt::Key_Return);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(contents->isVisible());
     delete contents;
 }
 
@@ -243,10 +251,10 @@ TEST_F(PageWindow, IncludesInsertTheDateTheTimeAndFilesFromTheCurrentFolder)
         "<p>[<!--#date-->] [<!--#Date-->] [<!--#TIME-->]</p>"
         "<p>(<!--#include file=\"pied.txt\"-->)</p>"
         "<p>(<!--#include file=\"absent.txt\"-->) (<!--#include virtual=\"pied.txt\"-->) (<!--#echo-->)</p>");
-    const std::string date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    const std::string date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     const std::string text = PageText();
     EXPECT_NE(text.find("[" + date + "] [" + date + "] ["), std::string::npos) << text;
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\] \\[[^\\]]*\\d+:\\d\\d:\\d\\d"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\] \\[\\d\\d:\\d\\d:\\d\\d\\]"))
                     .match(QString::fromStdString(text))
                     .hasMatch())
         << text;
@@ -367,7 +375,7 @@ TEST_F(PageWindow, OnlyTheFirstDroppedFileIsShownByItsLowerCaseExtension)
     EXPECT_EQ(Form->htmlViewer->ShownFile(), "C:\\Bureau\\Photo.JPEG");
 }
 
-TEST_F(PageWindow, ADesktopDropDeliversItsFirstFile)
+TEST_F(PageWindow, ADesktopDropDeliversItsFirstFileAndIsAlwaysACopy)
 {
     ShowPage(Docs + QStringLiteral("un.htm"), "<p>un</p>");
     AddPage(QStringLiteral("/bureau/image.JPEG.htm"), "<p>deposee</p>");
@@ -375,13 +383,36 @@ TEST_F(PageWindow, ADesktopDropDeliversItsFirstFile)
     data.setUrls({ QUrl::fromLocalFile(QStringLiteral("/bureau/image.JPEG.htm")),
         QUrl::fromLocalFile(QStringLiteral("/bureau/autre.txt")) });
     const QPoint centre = Form->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions either = Qt::CopyAction | Qt::MoveAction;
+
+    // A file manager proposes a move when Shift is held; the answer is a
+    // copy, or the source would delete the file once dropped.
+    QDragEnterEvent enter(centre, either, &data, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
     QCoreApplication::sendEvent(Form, &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(centre, either, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(Form, &move);
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(centre), either, &data, Qt::LeftButton, Qt::ShiftModifier);
     QCoreApplication::sendEvent(Form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     EXPECT_EQ(Form->htmlViewer->ShownFile(), "/bureau/image.JPEG.htm");
     EXPECT_TRUE(PageContains("deposee"));
+
+    // A source that can only move is refused, and nothing is loaded.
+    Form->htmlViewer->LoadHtmlFile(Docs + QStringLiteral("un.htm"));
+    QDragEnterEvent moveOnly(centre, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    moveOnly.ignore();
+    QCoreApplication::sendEvent(Form, &moveOnly);
+    EXPECT_FALSE(moveOnly.isAccepted());
+    QDropEvent dropMoveOnly(QPointF(centre), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    dropMoveOnly.ignore();
+    QCoreApplication::sendEvent(Form, &dropMoveOnly);
+    EXPECT_FALSE(dropMoveOnly.isAccepted());
+    EXPECT_EQ(Form->htmlViewer->ShownFile(), Docs + QStringLiteral("un.htm"));
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // The main window and the table of contents driven as a learner would.
 
+#include "app/HtmlPageForm.h"
 #include "app/KorvalithForm.h"
 #include "app/SommaireDidacticielForm.h"
 #include "app/SommaireTreeView.h"
 #include "platform/Application.h"
+#include "platform/FileSystem.h"
 #include "view/SGLPointsForm.h"
 
 #include "TestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,11 +149,13 @@ TEST_F(ShellWindows, TheTreeHoldsTheFourChaptersWithTheirBlanks)
         EXPECT_EQ(tree->topLevelItem(i)->childCount(), 0);
         EXPECT_EQ(toc->Sommaire->Strings(i), titles[i]);
     }
+    // The pages are named as the system writes paths (here with '/').
     const QString folder = FileSystem().ProgramFolder();
+    ASSERT_TRUE(folder.endsWith('/'));
     auto item = [&](int i) { return CheckedCast<TSommaireItem>(toc->Sommaire->Objects(i)); };
-    EXPECT_EQ(item(0)->FileName, folder + "Docs\\Introduction.htm");
-    EXPECT_EQ(item(1)->FileName, folder + "Docs\\VisualisationEspaceDeCalcul.htm");
-    EXPECT_EQ(item(3)->FileName, folder + "Docs\\Introduction.htm");
+    EXPECT_EQ(item(0)->FileName, folder + "Docs/Introduction.htm");
+    EXPECT_EQ(item(1)->FileName, folder + "Docs/VisualisationEspaceDeCalcul.htm");
+    EXPECT_EQ(item(3)->FileName, folder + "Docs/Introduction.htm");
     EXPECT_EQ(toc->Sommaire->SommaireName, "Sommaire");
     EXPECT_EQ(tree->indentation(), 19);
     EXPECT_EQ(toc->Panel1->text(), "Sommaire du Didacticiel");
@@ -189,6 +194,76 @@ TEST_F(ShellWindows, OnlyAPressOnALabelRunsTheAction)
     ASSERT_EQ(Dialogs.Shown.size(), 2);
     EXPECT_EQ(Dialogs.Shown[1].Text, NothingYet);
     EXPECT_TRUE(toc->Visible());
+}
+
+TEST_F(ShellWindows, TheWholeTitleAnswersAndNothingPastIt)
+{
+    TForm_SommaireViewer* toc = EnterTutorial();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(toc));
+    TSommaireTreeView* tree = toc->TreeViewSommaire;
+    QWidget* viewport = tree->viewport();
+    // The titles are painted in the tree's own 24-px font, not the
+    // application's smaller one.
+    ASSERT_EQ(tree->font().pixelSize(), 24);
+    const QFontMetrics metrics(tree->font());
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    auto textRight = [&](int index) {
+        QTreeWidgetItem* node = tree->topLevelItem(index);
+        return tree->visualItemRect(node).left() + margin + metrics.horizontalAdvance(node->text(0));
+    };
+    auto rowMiddle = [&](int index) { return tree->visualItemRect(tree->topLevelItem(index)).center().y(); };
+
+    for (int i = 0; i < 4; ++i) {
+        tree->setCurrentItem(nullptr);
+        QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(textRight(i) + margin + 3, rowMiddle(i)));
+        EXPECT_EQ(tree->currentItem(), nullptr) << "just past title " << i;
+        QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(textRight(i) - 3, rowMiddle(i)));
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(i)) << "right end of title " << i;
+    }
+    EXPECT_TRUE(Dialogs.Shown.isEmpty());
+    // The left press at the right end acts.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(textRight(2) - 3, rowMiddle(2)));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(textRight(3) - 3, rowMiddle(3)));
+    EXPECT_EQ(Dialogs.Shown.size(), 2);
+}
+
+TEST_F(ShellWindows, EnterPressesTheFocusedButtonAsSpaceDoes)
+{
+    Form_Korvalith->Button_didactitiel->setFocus();
+    QTest::keyClick(Form_Korvalith->Button_didactitiel, Qt::Key_Return);
+    TForm_SommaireViewer* toc = Form_SommaireViewer;
+    ASSERT_NE(toc, nullptr) << "Return entered the tutorial";
+    EXPECT_TRUE(toc->Visible());
+
+    toc->Button_Sommaire->setFocus();
+    QTest::keyClick(toc->Button_Sommaire, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(toc->Visible()) << "Enter of the keypad went back to the main window";
+
+    EnterTutorial();
+    Dialogs.ConfirmAnswer = false;
+    toc->BQuit->setFocus();
+    QTest::keyClick(toc->BQuit, Qt::Key_Space);
+    QTest::keyClick(toc->BQuit, Qt::Key_Return);
+    ASSERT_EQ(Dialogs.Shown.size(), 2) << "Space and Return each asked";
+    EXPECT_EQ(Dialogs.Shown[1].Text, "Quitter l'application ?");
+
+    // Return elsewhere than on a button does nothing.
+    toc->TreeViewSommaire->setFocus();
+    toc->TreeViewSommaire->setCurrentItem(toc->TreeViewSommaire->topLevelItem(3));
+    QTest::keyClick(toc->TreeViewSommaire, Qt::Key_Return);
+    EXPECT_EQ(Dialogs.Shown.size(), 2);
+}
+
+TEST_F(ShellWindows, AMissingPageIsNamedAsTheSystemWritesPaths)
+{
+    TMemoryFileSystem files(QStringLiteral("/home/eleve/korvalith/"));
+    TScopedFileSystem installed(files);
+    TForm_SommaireViewer* toc = EnterTutorial();
+    QTest::mousePress(toc->TreeViewSommaire->viewport(), Qt::LeftButton, {}, LabelPoint(toc->TreeViewSommaire, 0));
+    ASSERT_EQ(Dialogs.Shown.size(), 1);
+    EXPECT_EQ(Dialogs.Shown[0].Kind, "error");
+    EXPECT_EQ(Dialogs.Shown[0].Text, "Can't locate file: /home/eleve/korvalith/Docs/Introduction.htm");
+    delete Form_Html;
 }
 
 TEST_F(ShellWindows, TheKeyboardOnlySelects)

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-inline QString DocsFolder() { return FileSystem().ProgramFolder() + QStringLiteral("Docs\\"); }
+inline QString DocsFolder() { return FileSystem().ProgramFolder() + QStringLiteral("Docs/"); }
 
 class TTutorialFixture : public ::testing::Test {
 protected:

@@ -56,8 +56,12 @@ TEST(Forms, WindowStatesDoNotShowAHiddenWindow)
     EXPECT_EQ(form.WindowState(), TWindowState::wsMinimized);
     form.SetWindowState(TWindowState::wsMaximized);
     EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized);
+    // Minimised from maximised, it stays maximised underneath.
+    form.SetWindowState(TWindowState::wsMinimized);
+    EXPECT_EQ(form.WindowState(), TWindowState::wsMinimized);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     form.SetWindowState(TWindowState::wsNormal);
-    EXPECT_EQ(form.WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(form.windowState(), Qt::WindowNoState);
     EXPECT_FALSE(form.Visible());
 }
 
@@ -76,6 +80,12 @@ TEST(Forms, CloseAsksFirstAndOnlyHides)
     EXPECT_EQ(form.Closes, 1);
     form.Show();
     EXPECT_EQ(form.Shows, 2);
+    form.Show();
+    EXPECT_EQ(form.Shows, 2) << "already shown";
+    // A minimised window is still visible; bringing it back is a showing.
+    form.SetWindowState(TWindowState::wsMinimized);
+    form.Show();
+    EXPECT_EQ(form.Shows, 3);
 }
 
 TEST(Forms, AnotherProgramWindowDeactivatesButABoxDoesNot)
