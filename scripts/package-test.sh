@@ -59,7 +59,7 @@ done
 desktop-file-validate "$root/usr/share/applications/korvalith.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.korvalith.metainfo.xml"
 # Warnings are explained in docs/ARCHITECTURE.md; errors fail the test.
-lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges'
+lintian --fail-on error "$deb" 2>&1 | { grep -v 'running with root privileges' || true; }
 
 # A display of our own, started here so that it is free of other clients.
 display=${KORVALITH_PACKAGE_DISPLAY:-$((100 + RANDOM % 800))}
@@ -97,7 +97,7 @@ check_program() {
   [ -n "$toc" ] || fail "$program: the table of contents did not open"
   sleep 0.5
   xdotool mousemove --window "$toc" 45 117 click 1
-  [ -n "$(window_of "$pid" '^Introduction au didacticiel$')" ] || fail "$program: chapter 1 did not open its page"
+  [ -n "$(window_of "$pid" '^Introduction au didacticiel$')" ] || fail "$program: chapter 1 did not open its page (Docs not found beside the program?)"
   sleep 1
   if [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Korvalith - didacticiel V1$' 2>/dev/null)" ]; then
     fail "$program: an error box came up when the page opened (Docs not found beside the program?)"
