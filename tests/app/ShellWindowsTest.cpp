@@ -290,7 +290,7 @@ TEST_F(ShellWindows, EveryWindowShowsTheProgramIcon)
     const QImage expected128 = image(QImage(QStringLiteral(":/korvalith/icons/korvalith-128.png")));
     ASSERT_EQ(expected48.size(), QSize(48, 48));
     ASSERT_EQ(expected128.size(), QSize(128, 128));
-    QStringList checked;
+    QList<QWidget*> checked;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
@@ -299,10 +299,11 @@ TEST_F(ShellWindows, EveryWindowShowsTheProgramIcon)
         EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(128, 128)}));
         EXPECT_TRUE(image(icon.pixmap(QSize(48, 48)).toImage()) == expected48);
         EXPECT_TRUE(image(icon.pixmap(QSize(128, 128)).toImage()) == expected128);
-        checked << window->objectName();
+        checked << window;
     }
-    EXPECT_TRUE(checked.contains(Form_SGLPoints->objectName())) << checked.join(u' ').toStdString();
-    EXPECT_GE(checked.size(), 2) << checked.join(u' ').toStdString();
+    // The scene window and the information window beside it at least.
+    EXPECT_TRUE(checked.contains(Form_SGLPoints));
+    EXPECT_GE(checked.size(), 2);
 
     Form_SGLPoints->Close();
     Form_SGLPoints->ReturnWindow = nullptr;
