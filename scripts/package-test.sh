@@ -91,6 +91,7 @@ check_program() {
   [ "$icons" = "Icon (48 x 48) Icon (128 x 128) " ] || fail "$program: the main window's icons are [$icons]"
   xprop -id "$main" WM_CLASS | grep -q '"korvalith", "korvalith"' || fail "$program: WM_CLASS differs from the desktop file's StartupWMClass"
   # "Entrer dans le Didacticiel", then chapter 1's label in the table of contents.
+  sleep 0.5
   xdotool mousemove --window "$main" 340 388 click 1
   local toc
   toc=$(window_of "$pid" '^Didactitiel Korvalith$')
