@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 
 #include <QFont>
+#include <QIcon>
 
 #include <fenv.h>
 #include <exception>
@@ -35,6 +36,14 @@ bool ApplicationTerminated() { return Terminated; }
 void SetQuitOnTerminate(bool quit) { QuitOnTerminate = quit; }
 void ResetApplicationTerminated() { Terminated = false; }
 
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/korvalith/icons/korvalith-48.png"), QSize(48, 48));
+    icon.addFile(QStringLiteral(":/korvalith/icons/korvalith-128.png"), QSize(128, 128));
+    return icon;
+}
+
 void InstallFontSubstitutions()
 {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -49,6 +58,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     fedisableexcept(FE_ALL_EXCEPT);
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutions();
+    // One icon for every window, the same as the menu entry's: the desktop
+    // file of the installed program is korvalith.desktop.
+    Q_INIT_RESOURCE(icons);
+    setWindowIcon(ProgramIcon());
+    setDesktopFileName(QStringLiteral("korvalith"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -4,6 +4,7 @@
 // that leaves an event handler, shows its message, and lets the program go on.
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 
 class TApplication : public QApplication {
@@ -25,6 +26,10 @@ void TerminateApplication();
 bool ApplicationTerminated();
 void SetQuitOnTerminate(bool quit);
 void ResetApplicationTerminated();
+
+// The program's icon (48 and 128 pixels), which TApplication gives to every
+// window.
+QIcon ProgramIcon();
 
 // The font families the windows and pages name, mapped onto the metric twins
 // installed on this system.

@@ -15,6 +15,7 @@ packages=(
   imagemagick gifsicle
   libgif-dev libxml2-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  dpkg-dev file lintian desktop-file-utils appstream   # the package and its checks
 )
 
 missing=()

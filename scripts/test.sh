@@ -2,9 +2,10 @@
 # The test command: installs what is needed, then runs the suite twice under
 # a virtual X display with Mesa's software OpenGL: first the normal build
 # with warnings as errors, then a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (which also builds the fuzz targets), and last
-# each fuzz target of our own code for 45 seconds. Exits non-zero when any
-# pass fails; every pass runs even when an earlier one failed.
+# UndefinedBehaviorSanitizer (which also builds the fuzz targets), then each
+# fuzz target of our own code for 45 seconds, and last the Debian package's
+# test (scripts/package-test.sh). Exits non-zero when any pass fails; every
+# pass runs even when an earlier one failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,7 +70,14 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 on_display ctest --test-dir "$asan" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?
 step_done "sanitizer tests"
 
-# Last: each own-code fuzz target for 45 seconds, two at a time.
+# Then each own-code fuzz target for 45 seconds, two at a time.
 scripts/fuzz.sh -t 45 -b "$asan" -j 2 || status=$?
 step_done "fuzzing"
+
+# The Debian package, made from the first pass's build (no third compile):
+# its files and checks, then the unpacked and the installed program started
+# on a virtual display of its own, and the package removed again.
+KORVALITH_PACKAGE_BUILD_DIR="$build" KORVALITH_PACKAGE_DISPLAY=$((display_from + 1)) \
+  scripts/package-test.sh || status=$?
+step_done "packaging"
 exit $status

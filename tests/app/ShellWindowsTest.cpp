@@ -348,6 +348,42 @@ TEST_F(ShellWindows, ChapterTwoOpensTheExperimentAndItsCloseReturnsHere)
     scene->ReturnWindow = nullptr;
 }
 
+// Every window, the 3D ones included, shows the program's icon, the one the
+// menu entry shows: drawn from the PNGs in the resources, never the window
+// system's default.
+TEST_F(ShellWindows, EveryWindowShowsTheProgramIcon)
+{
+    TForm_SommaireViewer* toc = EnterTutorial();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(toc));
+    TSommaireTreeView* tree = toc->TreeViewSommaire;
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, LabelPoint(tree, 1));
+    ASSERT_NE(Form_SGLPoints, nullptr);
+
+    // Compared premultiplied, as a pixmap keeps them.
+    const auto image = [](const QImage& picture) { return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const QImage expected48 = image(QImage(QStringLiteral(":/korvalith/icons/korvalith-48.png")));
+    const QImage expected128 = image(QImage(QStringLiteral(":/korvalith/icons/korvalith-128.png")));
+    ASSERT_EQ(expected48.size(), QSize(48, 48));
+    ASSERT_EQ(expected128.size(), QSize(128, 128));
+    QList<QWidget*> checked;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QIcon icon = window->windowIcon();
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(128, 128)}));
+        EXPECT_TRUE(image(icon.pixmap(QSize(48, 48)).toImage()) == expected48);
+        EXPECT_TRUE(image(icon.pixmap(QSize(128, 128)).toImage()) == expected128);
+        checked << window;
+    }
+    // The scene window and the information window beside it at least.
+    EXPECT_TRUE(checked.contains(Form_SGLPoints));
+    EXPECT_GE(checked.size(), 2);
+
+    Form_SGLPoints->Close();
+    Form_SGLPoints->ReturnWindow = nullptr;
+}
+
 TEST(Sommaire, FillTreeRefusesAForeignObjectAndIgnoresANullTree)
 {
     TSommaire sommaire("Sommaire");
