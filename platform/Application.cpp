@@ -4,9 +4,12 @@
 #include "platform/Exceptions.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <fenv.h>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -43,12 +46,29 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 
+bool InstallToolkitTranslations()
+{
+    // The toolkit's own texts (the colour dialog, standard buttons, edit
+    // menus) in French, from the toolkit's translation files; without them
+    // the standard dialogs stay in English.
+    static QTranslator* toolkit = nullptr;
+    if (toolkit != nullptr)
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    toolkit = translator.release();
+    QCoreApplication::installTranslator(toolkit);
+    return true;
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Floating-point faults give infinities and NaNs for the whole run.
     fedisableexcept(FE_ALL_EXCEPT);
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutions();
+    InstallToolkitTranslations();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -162,11 +163,38 @@ void TForm::SetWindowState(TWindowState state)
     }
 }
 
+namespace {
+// The frame the window manager put around a normal window of the program,
+// as last measured; none until one was seen.
+QSize StandardFrame(0, 0);
+
+bool HasFrame(QSize extra) { return extra.width() > 0 || extra.height() > 0; }
+} // namespace
+
+QSize StandardFrameExtra() { return StandardFrame; }
+
+void SetStandardFrameExtra(QSize extra) { StandardFrame = HasFrame(extra) ? extra : QSize(0, 0); }
+
 QSize TForm::FrameExtra() const
 {
-    if (!isVisible())
-        return QSize(0, 0);
-    return frameGeometry().size() - geometry().size();
+    const QSize measured = frameGeometry().size() - geometry().size();
+    if (isVisible()) {
+        if (HasFrame(measured) && WindowState() == TWindowState::wsNormal)
+            StandardFrame = measured;
+        return measured;
+    }
+    // Hidden: the frame it had when last shown, else the frame the window
+    // manager gives the program's windows, so that a window placed or
+    // centred before its first showing lands where its outer frame should.
+    return HasFrame(measured) ? measured : StandardFrame;
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager has framed the window: learn its frame.
+    if (isVisible())
+        FrameExtra();
 }
 
 int TForm::Left() const { return frameGeometry().x(); }

@@ -57,6 +57,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend class TFormActivationWatcher;
@@ -93,6 +94,12 @@ void FreeObjectAndClear(T*& object)
 void FreeListObjects(TStringList* list);
 // FreeListObjects, then destroys the list; never reports a failure.
 void FreeListWithObjects(TStringList* list);
+// The frame (extra width and height) that the window manager gives a normal
+// program window, learnt from the windows shown so far (empty before the
+// first, and without a window manager). A hidden window counts with it.
+QSize StandardFrameExtra();
+void SetStandardFrameExtra(QSize extra);
+
 // Gives `form` the reference's height and top and puts it directly left of
 // the reference, flush against it (the left edge may be negative).
 void PlaceFormLeftOf(TForm* form, const TForm* reference);

@@ -14,6 +14,7 @@ TForm_AddCplx::TForm_AddCplx(QWidget* owner)
     , FUi(std::make_unique<Ui::TForm_AddCplx>())
 {
     FUi->setupUi(this);
+    SetFormFont(this);
     setFixedSize(size());
     connect(FUi->BAddCplxOK, &QPushButton::clicked, this, &TForm_AddCplx::BAddCplxOKClick);
     connect(FUi->BAddCplxKO, &QPushButton::clicked, this, &TForm_AddCplx::BAddCplxKOClick);

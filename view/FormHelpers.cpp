@@ -5,12 +5,19 @@
 #include "platform/Forms.h"
 #include "platform/Numbers.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+
+TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void SetFormFont(QWidget* form) { SetFontPixels(form, QStringLiteral("MS Sans Serif"), 11); }
 
 void CenterFormOnScreen(TForm* form)
 {

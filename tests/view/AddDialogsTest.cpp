@@ -14,6 +14,7 @@
 #include "view/SpinEdit.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,32 @@ TEST_F(AddClusterDialog, IsCentredOnEachShowing)
         EXPECT_TRUE(Dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         QTest::mouseClick(BAddKO, Qt::LeftButton);
     });
+}
+
+// Centred before it was ever shown, a dialog counts with the frame the
+// window manager will give it, so that its outer frame is centred from the
+// first showing on, like at every later one.
+TEST(AddCplxDialog, FirstCentringCountsTheFrameItWillHave)
+{
+    SetStandardFrameExtra(QSize(8, 27));
+    TForm_AddCplx dialog;
+    SetStandardFrameExtra(QSize());
+    const QRect screen = dialog.screen()->geometry();
+    const auto half = [](int size) { return static_cast<int>(Round(size / 2.0L)); };
+    EXPECT_EQ(dialog.Left(), half(screen.width()) - half(281 + 8));
+    EXPECT_EQ(dialog.Top(), half(screen.height()) - half(90 + 27));
+}
+
+// The toolkit's own dialogs, the colour dialog first, speak French.
+TEST(ColourDialog, SpeaksFrench)
+{
+    QColorDialog dialog;
+    EXPECT_NE(dialog.windowTitle(), "Select Color");
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        buttons << button->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(buttons.contains("Annuler")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Cancel"));
 }
 
 TEST(AddCplxDialog, StoresTheNameOnOkOnly)
