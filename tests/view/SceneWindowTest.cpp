@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "scene/MyGOPoints.h"
 #include "view/AddClusterForm.h"
+#include "view/AddCplxForm.h"
 #include "view/AddPointForm.h"
 #include "view/ChangeVisuForm.h"
 #include "view/PointsTreeViewForm.h"
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <GL/gl.h>
@@ -539,6 +541,52 @@ TEST_F(SceneWindow, DISABLED_Screenshots)
     Window->PopItAddMoreClick();
     EXPECT_EQ(SceneRoot->PointCount(), 5000);
     shoot("scene-window-cluster.png");
+
+    // The companions, each in its outer frame as the window manager drew it.
+    const auto grab = [&](const QRect& where, const QString& name) {
+        QTest::qWait(500);
+        QRect area = where;
+        if (auto* shown = qobject_cast<QWidget*>(QApplication::activeModalWidget())) {
+            // The window manager frames a dialog a little after it appears.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+            QTRY_VERIFY_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), 3000);
+            QTest::qWait(300);
+            area = shown->frameGeometry();
+        }
+        const QPixmap picture = Window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(picture.save(folder + "/" + name)) << name.toStdString();
+    };
+    Window->PopItShowTreeViewClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_PointsTreeView));
+    QTreeWidgetItem* cluster = Form_PointsTreeView->TVWGobj()->topLevelItem(0)->child(0);
+    Form_PointsTreeView->TVWGobj()->expandItem(Form_PointsTreeView->TVWGobj()->topLevelItem(0));
+    cluster->setExpanded(true);
+    cluster->child(0)->setExpanded(true);
+    grab(Form_PointsTreeView->frameGeometry(), "tree-window-cluster.png");
+    Window->PopItShowTreeViewClick();
+
+    QMenu* menu = Window->PopupMenuSGLPoints();
+    QTest::mouseClick(Surface(), Qt::RightButton, {}, QPoint(180, 140));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    grab(Window->frameGeometry().united(menu->geometry()), "scene-window-menu.png");
+    menu->hide();
+
+    Window->PopItShowVisuClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_ChangeVisu));
+    grab(Form_ChangeVisu->frameGeometry(), "view-settings.png");
+    Window->PopItShowVisuClick();
+
+    const std::pair<TModalForm*, const char*> dialogs[] = {
+        {Form_AddPoint, "add-point.png"}, {Form_AddCluster, "add-cluster.png"}, {Form_AddCplx, "add-complex.png"}};
+    for (const auto& [dialog, name] : dialogs) {
+        WhenModalAppears([&grab, name = QString::fromLatin1(name)](QWidget* shown) {
+            grab(shown->frameGeometry(), name);
+            for (const char* cancel : {"BAddKO", "BAddCplxKO"})
+                if (auto* button = shown->findChild<QPushButton*>(cancel))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        dialog->ShowModal();
+    }
 }
 
 } // namespace
