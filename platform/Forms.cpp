@@ -167,26 +167,37 @@ namespace {
 // The frame the window manager put around a normal window of the program,
 // as last measured; none until one was seen.
 QSize StandardFrame(0, 0);
+// Where the client area starts inside that frame.
+QPoint StandardOffset(0, 0);
 
 bool HasFrame(QSize extra) { return extra.width() > 0 || extra.height() > 0; }
 } // namespace
 
 QSize StandardFrameExtra() { return StandardFrame; }
 
-void SetStandardFrameExtra(QSize extra) { StandardFrame = HasFrame(extra) ? extra : QSize(0, 0); }
+QPoint StandardFrameOffset() { return StandardOffset; }
+
+void SetStandardFrameExtra(QSize extra, QPoint offset)
+{
+    StandardFrame = HasFrame(extra) ? extra : QSize(0, 0);
+    StandardOffset = HasFrame(extra) ? offset : QPoint(0, 0);
+}
 
 QSize TForm::FrameExtra() const
 {
     const QSize measured = frameGeometry().size() - geometry().size();
-    if (isVisible()) {
-        if (HasFrame(measured) && WindowState() == TWindowState::wsNormal)
+    if (HasFrame(measured)) {
+        if (isVisible() && WindowState() == TWindowState::wsNormal) {
             StandardFrame = measured;
+            StandardOffset = geometry().topLeft() - frameGeometry().topLeft();
+        }
         return measured;
     }
-    // Hidden: the frame it had when last shown, else the frame the window
-    // manager gives the program's windows, so that a window placed or
-    // centred before its first showing lands where its outer frame should.
-    return HasFrame(measured) ? measured : StandardFrame;
+    // Not framed (yet): hidden, or just shown and not yet framed by the
+    // window manager. Count with the frame the window manager gives the
+    // program's windows, so that a window placed or centred before it is
+    // framed lands where its outer frame should.
+    return StandardFrame;
 }
 
 void TForm::moveEvent(QMoveEvent* event)

@@ -98,7 +98,9 @@ void FreeListWithObjects(TStringList* list);
 // program window, learnt from the windows shown so far (empty before the
 // first, and without a window manager). A hidden window counts with it.
 QSize StandardFrameExtra();
-void SetStandardFrameExtra(QSize extra);
+// Where the client area starts inside that frame (its left and top parts).
+QPoint StandardFrameOffset();
+void SetStandardFrameExtra(QSize extra, QPoint offset = QPoint(0, 0));
 
 // Gives `form` the reference's height and top and puts it directly left of
 // the reference, flush against it (the left edge may be negative).

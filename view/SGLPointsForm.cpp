@@ -147,14 +147,33 @@ void TForm_SGLPoints::ShowCompanion(QWidget* companion)
     companion->raise();
 }
 
+void TForm_SGLPoints::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    // Placed before any window of the program was framed, the companions
+    // counted without the window manager's frame: place them again once
+    // this window is framed and that frame is known.
+    if (!FCompanionsFramed && isVisible() && StandardFrameExtra() != QSize(0, 0)) {
+        FCompanionsFramed = true;
+        PlaceCompanions();
+    }
+}
+
+void TForm_SGLPoints::PlaceCompanions()
+{
+    if (Form_PointsTreeView != nullptr)
+        PlaceFormLeftOf(Form_PointsTreeView, this);
+    if (Form_Information != nullptr)
+        PlaceFormLeftOf(Form_Information, this);
+}
+
 void TForm_SGLPoints::FormCreate()
 {
     CreateCompanions();
     CreateSceneRoots();
     PerspectiveChange();
-    PlaceFormLeftOf(Form_PointsTreeView, this);
-    if (Form_Information != nullptr)
-        PlaceFormLeftOf(Form_Information, this);
+    FCompanionsFramed = StandardFrameExtra() != QSize(0, 0);
+    PlaceCompanions();
     if (Form_Information != nullptr)
         ShowCompanion(Form_Information);
     Show();

@@ -78,10 +78,13 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void FormDestroy(QObject* sender);
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void ConnectMenuItem(QAction* item, void (TForm_SGLPoints::*handler)());
     void CreateCompanions();
+    // The tree and information windows directly left of this one.
+    void PlaceCompanions();
     void SetRotationInterval(int milliseconds);
     // Shows a companion window without taking the activation.
     static void ShowCompanion(QWidget* companion);
@@ -93,6 +96,8 @@ private:
     std::unique_ptr<Ui::TForm_SGLPoints> FUi;
     QTimer* FTimer = nullptr;
     int FRotationInterval = 1;
+    // The companions were placed with the window manager's frame known.
+    bool FCompanionsFramed = false;
     QMenu* FPopupMenu = nullptr;
     // Called from the destructor; the panel chains its context release in
     // front of FormDestroy.

@@ -141,7 +141,7 @@ TEST_F(AddClusterDialog, IsCentredOnEachShowing)
 // Centred before it was ever shown, a dialog counts with the frame the
 // window manager will give it, so that its outer frame is centred from the
 // first showing on, like at every later one.
-TEST(AddCplxDialog, FirstCentringCountsTheFrameItWillHave)
+TEST(AddDialogs, FirstCentringCountsTheFrameTheyWillHave)
 {
     SetStandardFrameExtra(QSize(8, 27));
     TForm_AddCplx dialog;
@@ -150,6 +150,20 @@ TEST(AddCplxDialog, FirstCentringCountsTheFrameItWillHave)
     const auto half = [](int size) { return static_cast<int>(Round(size / 2.0L)); };
     EXPECT_EQ(dialog.Left(), half(screen.width()) - half(281 + 8));
     EXPECT_EQ(dialog.Top(), half(screen.height()) - half(90 + 27));
+
+    // Centred while it appears, before the window manager framed it, a
+    // dialog puts its client area where it will sit inside that frame.
+    SetStandardFrameExtra(QSize(2, 25), QPoint(1, 20));
+    TForm_AddCluster cluster;
+    QPoint clientAt;
+    WhenModalAppears([&](QWidget*) {
+        clientAt = cluster.geometry().topLeft();
+        QTest::mouseClick(Part<QPushButton>(&cluster, "BAddKO"), Qt::LeftButton);
+    });
+    cluster.ShowModal();
+    SetStandardFrameExtra(QSize());
+    EXPECT_EQ(clientAt, QPoint(half(screen.width()) - half(cluster.width() + 2) + 1,
+                               half(screen.height()) - half(cluster.height() + 25) + 20));
 }
 
 // The toolkit's own dialogs, the colour dialog first, speak French.
