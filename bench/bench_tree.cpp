@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -109,7 +110,7 @@ void Measure(benchmark::State& state, const char* label, double fixedMs, double 
              const std::function<void()>& prepare, const std::function<void()>& command,
              const std::function<void()>& tidy)
 {
-    double commandMs = 0, recompileMs = 0, frameMs = 0, worst = 0, worstBound = 0;
+    double commandMs = 0, recompileMs = 0, frameMs = 0, worst = 0;
     for (auto _ : state) {
         recompileMs += TimeRecompile();
         prepare();
@@ -121,10 +122,7 @@ void Measure(benchmark::State& state, const char* label, double fixedMs, double 
         state.SetIterationTime(ms / 1000);
         commandMs += ms;
         frameMs += frame;
-        if (ms > worst) {
-            worst = ms;
-            worstBound = fixedMs + frames * frame;
-        }
+        worst = std::max(worst, ms);
     }
     const double n = static_cast<double>(state.iterations());
     const double bound = fixedMs + recompiles * recompileMs / n + frames * frameMs / n;
@@ -134,7 +132,6 @@ void Measure(benchmark::State& state, const char* label, double fixedMs, double 
     state.counters["ratio"] = commandMs / recompileMs;
     std::printf("%-28s %8.1f ms (worst %8.1f) | recompilation %8.1f ms | frame %8.1f ms | bound %8.1f ms %s\n", label,
                 commandMs / n, worst, recompileMs / n, frameMs / n, bound, commandMs / n <= bound ? "ok" : "OVER");
-    (void)worstBound;
 }
 
 void BM_CtrlDShowsTheTree(benchmark::State& state)
