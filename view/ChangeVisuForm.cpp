@@ -95,6 +95,7 @@ TForm_ChangeVisu::~TForm_ChangeVisu()
 void TForm_ChangeVisu::FormCreate()
 {
     CenterFormOnScreen(this);
+    FCentredWithFrame = StandardFrameExtra();
     Ui::TForm_ChangeVisu& ui = *FUi;
     BuildMap(PosDisMap, ui.TrackBarPosDis, 0, 10);
     BuildMap(PosLongMap, ui.TrackBarPosLong, 360, 0);
@@ -108,7 +109,17 @@ void TForm_ChangeVisu::FormCreate()
     SyncControls();
 }
 
-void TForm_ChangeVisu::FormShow() { SyncControls(); }
+void TForm_ChangeVisu::FormShow()
+{
+    // Centred at creation before any window was framed, its outer frame is
+    // centred once more at the first showing, as for the add dialogs.
+    if (!FShown) {
+        FShown = true;
+        if (StandardFrameExtra() != FCentredWithFrame)
+            CenterFormOnScreen(this);
+    }
+    SyncControls();
+}
 
 void TForm_ChangeVisu::Refresh()
 {
