@@ -155,12 +155,13 @@ void BM_FrameReplay(benchmark::State& state)
     root->BuildList(SceneListId);
     ReferenceCompile(*dynamic_cast<const TG2DPoints*>(root->GetChild(0)));
 
-    // The scene window's camera: the whole sphere in view.
+    // The scene window's camera as it starts: field of view 45, near and
+    // far clipping at 1.7 and 2.8 (the back of the sphere is clipped).
     const int w = Host->Panel->width(), h = Host->Panel->height();
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, double(w) / h, 1.0, 5.0);
+    gluPerspective(45.0, double(w) / h, 1.7, 2.8);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(1.5, 1.5, 2.1213203, 0, 0, 0, 0, 0, 1);

@@ -5,9 +5,12 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <fenv.h>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -52,6 +55,22 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 
+bool InstallToolkitTranslations()
+{
+    // The toolkit's own texts (the colour dialog, standard buttons, edit
+    // menus) in French, from the toolkit's translation files; without them
+    // the standard dialogs stay in English.
+    static QTranslator* toolkit = nullptr;
+    if (toolkit != nullptr)
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    toolkit = translator.release();
+    QCoreApplication::installTranslator(toolkit);
+    return true;
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Floating-point faults give infinities and NaNs for the whole run.
@@ -63,6 +82,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     Q_INIT_RESOURCE(icons);
     setWindowIcon(ProgramIcon());
     setDesktopFileName(QStringLiteral("korvalith"));
+    InstallToolkitTranslations();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -34,3 +34,6 @@ QIcon ProgramIcon();
 // The font families the windows and pages name, mapped onto the metric twins
 // installed on this system.
 void InstallFontSubstitutions();
+// Loads the toolkit's French translations (the application object does it
+// at start-up); false when the translation files are not installed.
+bool InstallToolkitTranslations();

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -200,11 +201,49 @@ void TForm::SetWindowState(TWindowState state)
     }
 }
 
+namespace {
+// The frame the window manager put around a normal window of the program,
+// as last measured; none until one was seen.
+QSize StandardFrame(0, 0);
+// Where the client area starts inside that frame.
+QPoint StandardOffset(0, 0);
+
+bool HasFrame(QSize extra) { return extra.width() > 0 || extra.height() > 0; }
+} // namespace
+
+QSize StandardFrameExtra() { return StandardFrame; }
+
+QPoint StandardFrameOffset() { return StandardOffset; }
+
+void SetStandardFrameExtra(QSize extra, QPoint offset)
+{
+    StandardFrame = HasFrame(extra) ? extra : QSize(0, 0);
+    StandardOffset = HasFrame(extra) ? offset : QPoint(0, 0);
+}
+
 QSize TForm::FrameExtra() const
 {
-    if (!isVisible())
-        return QSize(0, 0);
-    return frameGeometry().size() - geometry().size();
+    const QSize measured = frameGeometry().size() - geometry().size();
+    if (HasFrame(measured)) {
+        if (isVisible() && WindowState() == TWindowState::wsNormal) {
+            StandardFrame = measured;
+            StandardOffset = geometry().topLeft() - frameGeometry().topLeft();
+        }
+        return measured;
+    }
+    // Not framed (yet): hidden, or just shown and not yet framed by the
+    // window manager. Count with the frame the window manager gives the
+    // program's windows, so that a window placed or centred before it is
+    // framed lands where its outer frame should.
+    return StandardFrame;
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager has framed the window: learn its frame.
+    if (isVisible())
+        FrameExtra();
 }
 
 int TForm::Left() const { return frameGeometry().x(); }

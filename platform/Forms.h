@@ -59,6 +59,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend class TFormActivationWatcher;
@@ -95,6 +96,14 @@ void FreeObjectAndClear(T*& object)
 void FreeListObjects(TStringList* list);
 // FreeListObjects, then destroys the list; never reports a failure.
 void FreeListWithObjects(TStringList* list);
+// The frame (extra width and height) that the window manager gives a normal
+// program window, learnt from the windows shown so far (empty before the
+// first, and without a window manager). A hidden window counts with it.
+QSize StandardFrameExtra();
+// Where the client area starts inside that frame (its left and top parts).
+QPoint StandardFrameOffset();
+void SetStandardFrameExtra(QSize extra, QPoint offset = QPoint(0, 0));
+
 // Gives `form` the reference's height and top and puts it directly left of
 // the reference, flush against it (the left edge may be negative).
 void PlaceFormLeftOf(TForm* form, const TForm* reference);

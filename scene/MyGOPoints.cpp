@@ -131,10 +131,14 @@ void TG2DPoint::FillTreeNode(QTreeWidgetItem* node)
 {
     if (node == nullptr)
         return;
-    QTreeWidgetItem* own
-        = AddTreeNode(node, FName + QStringLiteral(" (") + QString::number(FNumber) + QStringLiteral(")"), this);
+    QTreeWidgetItem* own = AddTreeNode(node, NodeText(), this);
     for (const QString& text : DetailTexts())
         AddTreeNode(own, text, this);
+}
+
+QString TG2DPoint::NodeText() const
+{
+    return FName + QStringLiteral(" (") + QString::number(FNumber) + QStringLiteral(")");
 }
 
 void TG2DPoint::AddInfo(TStringList& lines, const QString& indent) const
@@ -189,10 +193,14 @@ void TG2DPoints::FillTreeNode(QTreeWidgetItem* node)
 {
     if (node == nullptr)
         return;
-    QTreeWidgetItem* own
-        = AddTreeNode(node, FName + QStringLiteral(" (") + QString::number(PointCount()) + QStringLiteral(")"), this);
+    QTreeWidgetItem* own = AddTreeNode(node, NodeText(), this);
     for (auto& point : FPoints)
         point->FillTreeNode(own);
+}
+
+QString TG2DPoints::NodeText() const
+{
+    return FName + QStringLiteral(" (") + QString::number(PointCount()) + QStringLiteral(")");
 }
 
 void TG2DPoints::AddInfo(TStringList& lines, const QString& indent) const

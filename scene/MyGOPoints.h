@@ -44,6 +44,8 @@ public:
 
     // The four detail texts: colour, mass, position, velocity.
     std::array<QString, 4> DetailTexts() const;
+    // The text of its tree node: "Name (number)".
+    QString NodeText() const;
 
 private:
     int FColor;
@@ -79,6 +81,8 @@ public:
 
     // Null outside 0..PointCount-1.
     TG2DPoint* Point(int index) const;
+    // The text of its tree node: "Name (points)".
+    QString NodeText() const;
 
 private:
     std::vector<std::unique_ptr<TG2DPoint>> FPoints;

@@ -105,6 +105,7 @@ TGObjectL::~TGObjectL()
 bool TGObjectL::BuildList(int id)
 {
     // Objects inside a tree never own lists; they draw into their root's.
+    ++FBuildStamp;
     if (!FGLPanel || id <= 0 || FParent != nullptr)
         return false;
     FGLPanel->MakeCurrent();
@@ -191,9 +192,14 @@ void TGObjects::FillTreeNode(QTreeWidgetItem* node)
     // The root adds no node of its own: the caller made it.
     QTreeWidgetItem* target = node;
     if (FParent != nullptr && node != nullptr)
-        target = AddTreeNode(node, FName + QStringLiteral(" (") + QString::number(Count()) + QStringLiteral(")"), this);
+        target = AddTreeNode(node, NodeText(), this);
     for (int i = 0; i < Count(); ++i)
         GetChild(i)->FillTreeNode(target);
+}
+
+QString TGObjects::NodeText() const
+{
+    return FName + QStringLiteral(" (") + QString::number(Count()) + QStringLiteral(")");
 }
 
 void TGObjects::AddInfo(TStringList& lines, const QString& indent) const

@@ -112,9 +112,15 @@ public:
 
     // The list number, -1 while the object has none.
     int ListId() const { return FListId; }
+    // Counts the calls of BuildList. Every change below a root is followed
+    // by one, so a reader that saw the same count has seen the same tree.
+    unsigned BuildStamp() const { return FBuildStamp; }
 
 protected:
     int FListId = -1;
+
+private:
+    unsigned FBuildStamp = 0;
 };
 
 // A container (a "complexe"): named children in insertion order, owned.
@@ -143,6 +149,8 @@ public:
 
     // Direct children only.
     int Count() const { return FChildren->Count(); }
+    // The text of its tree node: "Name (children)".
+    QString NodeText() const;
 
 private:
     bool IsSelfOrAncestor(const TGObject* object) const;

@@ -36,7 +36,7 @@ TVector3f EyePosition = InitialEyePosition();
 TVector3f LookAtPoint { 0.0f, 0.0f, 0.0f };
 TVector3f UpVector { 0.0f, 0.0f, 1.0f };
 float FieldOfView = 45.0f;
-float ZNear = 0.0f;
+float ZNear = 1.7f;
 float ZFar = 2.8f;
 bool ProjectionChanged = true;
 

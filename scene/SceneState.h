@@ -44,7 +44,7 @@ extern TVector3f EyePosition; // distance 3, longitude 45, latitude 45: (1.5, 1.
 extern TVector3f LookAtPoint; // (0, 0, 0)
 extern TVector3f UpVector; // (0, 0, 1)
 extern float FieldOfView; // 45
-extern float ZNear; // 0
+extern float ZNear; // 1.7, what the view settings dialog reads from its near bar at creation
 extern float ZFar; // 2.8
 // The projection must be rebuilt before the next frame.
 extern bool ProjectionChanged; // True

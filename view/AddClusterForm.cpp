@@ -15,6 +15,7 @@ TForm_AddCluster::TForm_AddCluster(QWidget* owner)
     : TModalForm(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), FUi(std::make_unique<Ui::TForm_AddCluster>())
 {
     FUi->setupUi(this);
+    SetFormFont(this);
     connect(FUi->BAddCol, &QPushButton::clicked, this, &TForm_AddCluster::BAddColClick);
     connect(FUi->BAddOK, &QPushButton::clicked, this, &TForm_AddCluster::BAddOKClick);
     connect(FUi->BAddKO, &QPushButton::clicked, this, &TForm_AddCluster::BAddKOClick);

@@ -3,6 +3,7 @@
 
 #include "view/ModalForm.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -23,8 +24,15 @@ public:
     void BAddCplxOKClick();
     void BAddCplxKOClick();
 
+protected:
+    void FormShow() override;
+
 private:
     std::unique_ptr<Ui::TForm_AddCplx> FUi;
+    // The window manager's frame when the dialog was centred (none when no
+    // window had been framed yet).
+    QSize FCentredWithFrame;
+    bool FShown = false;
 };
 
 extern TForm_AddCplx* Form_AddCplx;

@@ -18,6 +18,7 @@ TForm_AddPoint::TForm_AddPoint(QWidget* owner)
     : TModalForm(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), FUi(std::make_unique<Ui::TForm_AddPoint>())
 {
     FUi->setupUi(this);
+    SetFormFont(this);
     connect(FUi->BAddCol, &QPushButton::clicked, this, &TForm_AddPoint::BAddColClick);
     connect(FUi->BAddOK, &QPushButton::clicked, this, &TForm_AddPoint::BAddOKClick);
     connect(FUi->BAddKO, &QPushButton::clicked, this, &TForm_AddPoint::BAddKOClick);

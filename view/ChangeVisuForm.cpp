@@ -70,6 +70,7 @@ TForm_ChangeVisu::TForm_ChangeVisu(QWidget* owner)
     : TForm(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FUi(std::make_unique<Ui::TForm_ChangeVisu>())
 {
     FUi->setupUi(this);
+    SetFormFont(this);
     setFixedSize(size());
     Ui::TForm_ChangeVisu& ui = *FUi;
     for (QSlider* bar : {ui.TrackBarPosDis, ui.TrackBarPosLong, ui.TrackBarPosLat})
@@ -94,6 +95,7 @@ TForm_ChangeVisu::~TForm_ChangeVisu()
 void TForm_ChangeVisu::FormCreate()
 {
     CenterFormOnScreen(this);
+    FCentredWithFrame = StandardFrameExtra();
     Ui::TForm_ChangeVisu& ui = *FUi;
     BuildMap(PosDisMap, ui.TrackBarPosDis, 0, 10);
     BuildMap(PosLongMap, ui.TrackBarPosLong, 360, 0);
@@ -107,7 +109,17 @@ void TForm_ChangeVisu::FormCreate()
     SyncControls();
 }
 
-void TForm_ChangeVisu::FormShow() { SyncControls(); }
+void TForm_ChangeVisu::FormShow()
+{
+    // Centred at creation before any window was framed, its outer frame is
+    // centred once more at the first showing, as for the add dialogs.
+    if (!FShown) {
+        FShown = true;
+        if (StandardFrameExtra() != FCentredWithFrame)
+            CenterFormOnScreen(this);
+    }
+    SyncControls();
+}
 
 void TForm_ChangeVisu::Refresh()
 {
@@ -126,9 +138,11 @@ void TForm_ChangeVisu::SyncControls()
     // 5-6. The zoom.
     EditZoomFactorExit();
     ZoomChange();
-    // 7-8. The clipping distances; the near bar is placed through its map
-    // but read through (50 - p) / 10, so its value drifts at each sync.
-    PlaceAt(ui.TrackBarZNear, ZNearMap, ZNear);
+    // 7-8. The clipping distances. The near bar is read as (maximum - p) /
+    // 10, so it is placed with the inverse of that reading: through its map
+    // (5 at the bottom, -1 at the top) each showing would move the near
+    // distance further (1.7, 4.5, 9.2, 10), past the far one.
+    SetPosition(ui.TrackBarZNear, ui.TrackBarZNear->maximum() - 10 * static_cast<long double>(ZNear));
     PlaceAt(ui.TrackBarZfar, ZfarMap, ZFar);
     // 9. The rotation axis.
     const TRoundedDirection axis = RoundedDirection(RotationAxis);

@@ -10,6 +10,8 @@
 #include "platform/Forms.h"
 #include "scene/SceneState.h"
 
+#include <QSize>
+
 #include <memory>
 
 class QSlider;
@@ -57,6 +59,9 @@ protected:
 private:
     void Refresh();
     std::unique_ptr<Ui::TForm_ChangeVisu> FUi;
+    // The window manager's frame when the dialog was centred at creation.
+    QSize FCentredWithFrame;
+    bool FShown = false;
 };
 
 extern TForm_ChangeVisu* Form_ChangeVisu;

@@ -5,12 +5,19 @@
 #include "platform/Forms.h"
 #include "platform/Numbers.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+
+TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void SetFormFont(QWidget* form) { SetFontPixels(form, QStringLiteral("MS Sans Serif"), 11); }
 
 void CenterFormOnScreen(TForm* form)
 {
@@ -19,8 +26,18 @@ void CenterFormOnScreen(TForm* form)
         return;
     const QRect area = screen->geometry();
     const auto half = [](int size) { return static_cast<int>(Round(size / 2.0L)); };
-    form->SetTop(area.y() + half(area.height()) - half(form->Height()));
-    form->SetLeft(area.x() + half(area.width()) - half(form->Width()));
+    const QPoint frameTopLeft(area.x() + half(area.width()) - half(form->Width()),
+                              area.y() + half(area.height()) - half(form->Height()));
+    // A window being shown for the first time has no frame yet, and a move
+    // then places its client area: put the client area where it will sit
+    // inside the frame the window manager is about to add.
+    const bool framed = form->frameGeometry() != form->geometry();
+    if (form->isVisible() && !framed && StandardFrameExtra() != QSize(0, 0)) {
+        form->move(frameTopLeft + StandardFrameOffset());
+        return;
+    }
+    form->SetTop(frameTopLeft.y());
+    form->SetLeft(frameTopLeft.x());
 }
 
 void ShowPlainMessage(const QString& text) { Dialogs().ShowMessage(ApplicationTitle(), text); }

@@ -8,6 +8,19 @@
 class QWidget;
 class TForm;
 
+// Shows the hourglass until the scope ends, whatever happens inside.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// The program's standard font, "MS Sans Serif" 8 points (11 pixels), which
+// every window's form gives to the window and its controls.
+void SetFormFont(QWidget* form);
+
 // Centres the window on its screen with the program's rounding:
 // top = Round(screen height / 2) - Round(window height / 2), the same for
 // left with widths, outer sizes, halves to even.

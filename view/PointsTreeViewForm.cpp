@@ -5,18 +5,79 @@
 #include "view/AddClusterForm.h"
 #include "view/AddCplxForm.h"
 #include "view/AddPointForm.h"
+#include "view/FormHelpers.h"
 
 #include "ui_PointsTreeViewForm.h"
 
+#include <QHeaderView>
 #include <QMenu>
 
 TForm_PointsTreeView* Form_PointsTreeView = nullptr;
+
+namespace {
+
+// Set on a node whose children are made only when it is first expanded.
+constexpr int UnfilledRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* NewNode(const QString& text, TGObject* object)
+{
+    auto* node = new QTreeWidgetItem(QStringList(text));
+    SetTreeNodeObject(node, object);
+    return node;
+}
+
+void MarkUnfilled(QTreeWidgetItem* node)
+{
+    node->setData(0, UnfilledRole, true);
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+// The node of `object` with the text FillTreeNode gives it. Containers
+// bring their children at once (there are few); the points of a cluster and
+// the detail lines of a point wait until their node is expanded.
+QTreeWidgetItem* LazyNode(TGObject* object)
+{
+    if (auto* container = dynamic_cast<TGObjects*>(object)) {
+        QTreeWidgetItem* node = NewNode(container->NodeText(), container);
+        for (int i = 0; i < container->Count(); ++i)
+            if (QTreeWidgetItem* child = LazyNode(container->GetChild(i)))
+                node->addChild(child);
+        return node;
+    }
+    if (auto* cluster = dynamic_cast<TG2DPoints*>(object)) {
+        QTreeWidgetItem* node = NewNode(cluster->NodeText(), cluster);
+        if (cluster->PointCount() > 0)
+            MarkUnfilled(node);
+        return node;
+    }
+    if (auto* point = dynamic_cast<TG2DPoint*>(object)) {
+        QTreeWidgetItem* node = NewNode(point->NodeText(), point);
+        MarkUnfilled(node);
+        return node;
+    }
+    // Any other kind fills its node itself.
+    QTreeWidgetItem scratch;
+    object->FillTreeNode(&scratch);
+    return scratch.childCount() > 0 ? scratch.takeChild(0) : nullptr;
+}
+
+} // namespace
 
 TForm_PointsTreeView::TForm_PointsTreeView(QWidget* owner)
     : TForm(owner, Qt::Window), FUi(std::make_unique<Ui::TForm_PointsTreeView>())
 {
     FUi->setupUi(this);
+    SetFormFont(this);
     move(231, 139); // the form's position (setupUi sets only the size)
+    // Shown by Ctrl+D in the scene window, which keeps the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // One column as wide as its longest line, so that a horizontal scroll
+    // bar reaches the end of the detail lines.
+    QHeaderView* header = FUi->TVWGobj->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    FUi->TVWGobj->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(FUi->TVWGobj, &QTreeWidget::itemExpanded, this, &TForm_PointsTreeView::FillNode);
     FMenu = new QMenu(this);
     FMenu->setObjectName(QStringLiteral("PopupMenuTreeView"));
     FMenu->addActions({FUi->PopItHighLigth, FUi->PopItAddPoint, FUi->PopItAddCluster, FUi->PopItAddCplx,
@@ -51,7 +112,17 @@ void TForm_PointsTreeView::ConnectMenuItem(QAction* item, void (TForm_PointsTree
 
 QTreeWidget* TForm_PointsTreeView::TVWGobj() const { return FUi->TVWGobj; }
 
-void TForm_PointsTreeView::FormShow() { RefreshTree(); }
+void TForm_PointsTreeView::FormShow()
+{
+    // Every change of the scene recompiles the root, so a root compiled as
+    // often as when the tree was made holds the tree shown: showing it again
+    // needs neither a recompilation nor a new tree. After a change, the
+    // change has recompiled the root already, and only the tree is made.
+    if (SceneRoot == FShownRoot && SceneRoot != nullptr && SceneRoot->BuildStamp() == FShownStamp)
+        return;
+    TWaitCursor hourglass;
+    RebuildNodes();
+}
 
 TGObject* TForm_PointsTreeView::SelectedObject() const
 {
@@ -64,17 +135,53 @@ TGObject* TForm_PointsTreeView::SelectedObject() const
 
 void TForm_PointsTreeView::RefreshTree()
 {
+    TWaitCursor hourglass;
+    if (SceneRoot != nullptr)
+        SceneRoot->BuildList(SceneRoot->ListId());
+    RebuildNodes();
+}
+
+void TForm_PointsTreeView::RebuildNodes()
+{
     QTreeWidget* tree = FUi->TVWGobj;
     tree->clear();
+    FShownRoot = SceneRoot;
     if (SceneRoot == nullptr)
         return;
-    SceneRoot->BuildList(SceneRoot->ListId());
-    // Filled while detached and then inserted once: a cluster brings five
-    // nodes per point, and a node added inside the tree costs a model update.
+    FShownStamp = SceneRoot->BuildStamp();
+    // The root node and its containers, clusters and points of the first
+    // level; deeper nodes are made on expansion (FillNode). Filled while
+    // detached and then inserted once.
     auto* top = new QTreeWidgetItem(QStringList(SceneRoot->Name()));
     SetTreeNodeObject(top, SceneRoot);
-    SceneRoot->FillTreeNode(top);
+    for (int i = 0; i < SceneRoot->Count(); ++i)
+        if (QTreeWidgetItem* child = LazyNode(SceneRoot->GetChild(i)))
+            top->addChild(child);
     tree->addTopLevelItem(top);
+}
+
+void TForm_PointsTreeView::FillNode(QTreeWidgetItem* node)
+{
+    if (node == nullptr || !node->data(0, UnfilledRole).toBool())
+        return;
+    node->setData(0, UnfilledRole, QVariant());
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    QList<QTreeWidgetItem*> children;
+    TGObject* object = TreeNodeObject(node);
+    if (auto* cluster = dynamic_cast<TG2DPoints*>(object)) {
+        children.reserve(cluster->PointCount());
+        for (int i = 0; i < cluster->PointCount(); ++i) {
+            TG2DPoint* point = cluster->Point(i);
+            QTreeWidgetItem* child = NewNode(point->NodeText(), point);
+            MarkUnfilled(child);
+            children.append(child);
+        }
+    } else if (auto* point = dynamic_cast<TG2DPoint*>(object)) {
+        // The detail lines carry the point, as FillTreeNode makes them.
+        for (const QString& text : point->DetailTexts())
+            children.append(NewNode(text, point));
+    }
+    node->addChildren(children);
 }
 
 void TForm_PointsTreeView::PopupMenuTreeViewPopup()
@@ -95,8 +202,13 @@ void TForm_PointsTreeView::PopupMenuTreeViewPopup()
 void TForm_PointsTreeView::PopItHighLigthClick()
 {
     TGObject* object = SelectedObject();
-    if (object != nullptr)
-        object->Highlight(!object->Highlighted()); // recompiles the root itself
+    if (object == nullptr)
+        return;
+    TWaitCursor hourglass;
+    object->Highlight(!object->Highlighted()); // recompiles the root itself
+    // The tree shown still holds the same objects.
+    if (SceneRoot == FShownRoot && SceneRoot != nullptr)
+        FShownStamp = SceneRoot->BuildStamp();
 }
 
 void TForm_PointsTreeView::PopItAddPointClick()
@@ -128,6 +240,7 @@ void TForm_PointsTreeView::PopItAddClusterClick()
     auto* container = dynamic_cast<TGObjects*>(SelectedObject());
     if (container == nullptr)
         throw Exception("Ajout d'un amas impossible");
+    TWaitCursor hourglass;
     std::unique_ptr<TG2DPoints> cluster(NewRandomCluster(NewClusterSize, NewClusterName, NewClusterColor, container));
     if (container->Add(cluster.get()))
         cluster.release();
@@ -149,6 +262,7 @@ void TForm_PointsTreeView::PopItAddCplxClick()
 
 void TForm_PointsTreeView::PopItDeleteClick()
 {
+    TWaitCursor hourglass;
     TGObject* object = SelectedObject();
     if (object != nullptr)
         object->RemoveFromParent(); // the root stays: it has no parent

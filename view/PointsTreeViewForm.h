@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TGObject;
 
 namespace Ui {
@@ -28,8 +29,12 @@ public:
     // selected or its data is not a scene object.
     TGObject* SelectedObject() const;
     // Recompiles the root under its own number and rebuilds the tree (the
-    // selection and the expanded nodes are lost).
+    // selection and the expanded nodes are lost). The points of a cluster
+    // and the detail lines of a point are made when their node is first
+    // expanded, with the texts FillTreeNode gives them.
     void RefreshTree();
+    // Makes the children of a node not filled yet; nothing for the others.
+    void FillNode(QTreeWidgetItem* node);
 
     QTreeWidget* TVWGobj() const;
     QMenu* PopupMenuTreeView() const { return FMenu; }
@@ -46,9 +51,14 @@ protected:
 
 private:
     void ConnectMenuItem(QAction* item, void (TForm_PointsTreeView::*handler)());
+    // The tree of the root as it stands, without recompiling.
+    void RebuildNodes();
 
     std::unique_ptr<Ui::TForm_PointsTreeView> FUi;
     QMenu* FMenu = nullptr;
+    // The root and its build stamp when the tree was last made.
+    const TGObject* FShownRoot = nullptr;
+    unsigned FShownStamp = 0;
 };
 
 extern TForm_PointsTreeView* Form_PointsTreeView;

@@ -8,6 +8,7 @@
 #include "view/AddCplxForm.h"
 #include "view/AddPointForm.h"
 #include "view/ChangeVisuForm.h"
+#include "view/FormHelpers.h"
 #include "view/PointsTreeViewForm.h"
 
 #include "ui_SGLPointsForm.h"
@@ -23,15 +24,6 @@
 TForm_SGLPoints* Form_SGLPoints = nullptr;
 
 namespace {
-
-// Shows the hourglass until the scope ends, whatever happens inside.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 template <class T>
 void CreateIfNull(T*& form)
@@ -52,6 +44,7 @@ TForm_SGLPoints::TForm_SGLPoints(QWidget* owner)
     : TForm(owner, Qt::Window), FUi(std::make_unique<Ui::TForm_SGLPoints>())
 {
     FUi->setupUi(this);
+    SetFormFont(this);
     move(426, 78); // the form's position (setupUi sets only the size)
     SetFontPixels(FUi->Button_SommaireDidacticiel, QStringLiteral("MS Sans Serif"), 16);
     // Nothing ever shows the rotation panel or the mouse coordinates.
@@ -89,7 +82,7 @@ TForm_SGLPoints::TForm_SGLPoints(QWidget* owner)
 
     FTimer = new QTimer(this);
     FTimer->setObjectName(QStringLiteral("TimerSGLPoints"));
-    FTimer->setInterval(1);
+    SetRotationInterval(1);
     connect(FTimer, &QTimer::timeout, this, &TForm_SGLPoints::TimerSGLPointsTimer);
 
     // The panel as the form describes it, then its context (Loaded).
@@ -145,16 +138,44 @@ void TForm_SGLPoints::ConnectMenuItem(QAction* item, void (TForm_SGLPoints::*han
 
 TSetupGL* TForm_SGLPoints::SGLPoints() const { return FUi->SGLPoints; }
 
+void TForm_SGLPoints::ShowCompanion(QWidget* companion)
+{
+    // The scene window keeps the activation (and so its shortcuts).
+    // (TForm::Show would also activate it.)
+    companion->setAttribute(Qt::WA_ShowWithoutActivating);
+    companion->show();
+    companion->raise();
+}
+
+void TForm_SGLPoints::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    // Placed before any window of the program was framed, the companions
+    // counted without the window manager's frame: place them again once
+    // this window is framed and that frame is known.
+    if (!FCompanionsFramed && isVisible() && StandardFrameExtra() != QSize(0, 0)) {
+        FCompanionsFramed = true;
+        PlaceCompanions();
+    }
+}
+
+void TForm_SGLPoints::PlaceCompanions()
+{
+    if (Form_PointsTreeView != nullptr)
+        PlaceFormLeftOf(Form_PointsTreeView, this);
+    if (Form_Information != nullptr)
+        PlaceFormLeftOf(Form_Information, this);
+}
+
 void TForm_SGLPoints::FormCreate()
 {
     CreateCompanions();
     CreateSceneRoots();
     PerspectiveChange();
-    PlaceFormLeftOf(Form_PointsTreeView, this);
+    FCompanionsFramed = StandardFrameExtra() != QSize(0, 0);
+    PlaceCompanions();
     if (Form_Information != nullptr)
-        PlaceFormLeftOf(Form_Information, this);
-    if (Form_Information != nullptr)
-        Form_Information->Show();
+        ShowCompanion(Form_Information);
     Show();
     FTimer->start();
 }
@@ -198,7 +219,7 @@ void TForm_SGLPoints::CreateSceneRoots()
 void TForm_SGLPoints::FormShow()
 {
     if (Form_Information != nullptr)
-        Form_Information->Show();
+        ShowCompanion(Form_Information);
     FTimer->start();
 }
 
@@ -296,21 +317,34 @@ void TForm_SGLPoints::TimerSGLPointsTimer()
     FTimer->start();
 }
 
+void TForm_SGLPoints::SetRotationInterval(int milliseconds)
+{
+    FRotationInterval = milliseconds;
+    // A message timer fires on the system's clock ticks: an interval is
+    // rounded up to a whole number of ticks, so 1 ms turns once a tick.
+    const int ticks = std::max(1, (milliseconds + TimerResolutionMs - 1) / TimerResolutionMs);
+    FTimer->setInterval(ticks * TimerResolutionMs);
+}
+
 void TForm_SGLPoints::TBDrawRotChange()
 {
     const QSlider* bar = FUi->TBDrawRot;
-    FTimer->setInterval((bar->maximum() - bar->value()) * 10 + 1);
+    SetRotationInterval((bar->maximum() - bar->value()) * 10 + 1);
     if (bar->value() != bar->minimum())
         FTimer->start();
     else
         FTimer->stop();
 }
 
-void TForm_SGLPoints::SGLPointsMouseDown(QObject*, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int x,
-                                         int y)
+void TForm_SGLPoints::SGLPointsMouseDown(QObject*, Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers,
+                                         int x, int y)
 {
     DragX = x;
     DragY = y;
+    // The right button opens the window's menu under the mouse; its
+    // aboutToShow runs PopupMenuSGLPointsPopup first.
+    if (button == Qt::RightButton)
+        FPopupMenu->popup(SGLPoints()->mapToGlobal(QPoint(x, y)));
 }
 
 void TForm_SGLPoints::SGLPointsMouseUp(QObject*, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int, int)
@@ -393,13 +427,19 @@ void TForm_SGLPoints::PopItShowAxesClick()
 
 void TForm_SGLPoints::PopItShowTreeViewClick()
 {
-    Form_PointsTreeView->SetVisible(!Form_PointsTreeView->isVisible());
+    if (Form_PointsTreeView->isVisible())
+        Form_PointsTreeView->Hide();
+    else
+        ShowCompanion(Form_PointsTreeView);
     FUi->PopItShowTreeView->setChecked(Form_PointsTreeView->isVisible());
 }
 
 void TForm_SGLPoints::PopItShowVisuClick()
 {
-    Form_ChangeVisu->SetVisible(!Form_ChangeVisu->isVisible());
+    if (Form_ChangeVisu->isVisible())
+        Form_ChangeVisu->Hide();
+    else
+        ShowCompanion(Form_ChangeVisu);
     FUi->PopItShowVisu->setChecked(Form_ChangeVisu->isVisible());
 }
 

@@ -39,6 +39,10 @@ public:
 
     TSetupGL* SGLPoints() const;
     QTimer* TimerSGLPoints() const { return FTimer; }
+    // The timer's interval as the window sets it; the timer itself runs on
+    // whole ticks of TimerResolutionMs.
+    int RotationInterval() const { return FRotationInterval; }
+    static constexpr int TimerResolutionMs = 16;
     QMenu* PopupMenuSGLPoints() const { return FPopupMenu; }
 
     // Handlers, sender first where the component passes one.
@@ -74,10 +78,16 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void FormDestroy(QObject* sender);
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void ConnectMenuItem(QAction* item, void (TForm_SGLPoints::*handler)());
     void CreateCompanions();
+    // The tree and information windows directly left of this one.
+    void PlaceCompanions();
+    void SetRotationInterval(int milliseconds);
+    // Shows a companion window without taking the activation.
+    static void ShowCompanion(QWidget* companion);
     void CreateSceneRoots();
     void AddRandomClusterToRoot();
     int PanelWidth() const;
@@ -85,6 +95,9 @@ private:
 
     std::unique_ptr<Ui::TForm_SGLPoints> FUi;
     QTimer* FTimer = nullptr;
+    int FRotationInterval = 1;
+    // The companions were placed with the window manager's frame known.
+    bool FCompanionsFramed = false;
     QMenu* FPopupMenu = nullptr;
     // Called from the destructor; the panel chains its context release in
     // front of FormDestroy.

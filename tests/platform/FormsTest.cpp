@@ -46,6 +46,17 @@ TEST(Forms, PlaceFormLeftOfMayGiveANegativeLeftEdge)
     EXPECT_EQ(form.Top(), 50);
     EXPECT_EQ(form.Height(), 400);
     EXPECT_EQ(form.Width(), 250);
+
+    // Hidden windows count with the frame the window manager will give
+    // them, so that the outer frames meet edge to edge once shown.
+    SetStandardFrameExtra(QSize(2, 25));
+    reference.SetBounds(426, 78, 599, 547);
+    form.SetWidth(288);
+    PlaceFormLeftOf(&form, &reference);
+    EXPECT_EQ(form.width(), 286);
+    EXPECT_EQ(form.Left() + form.Width(), 426);
+    EXPECT_EQ(form.height(), 547 - 25);
+    SetStandardFrameExtra(QSize());
 }
 
 TEST(Forms, WindowStatesDoNotShowAHiddenWindow)

@@ -39,7 +39,7 @@ TEST(SceneState, StartsWithTheDocumentedValues)
     EXPECT_EQ(LookAtPoint, (TVector3f { 0, 0, 0 }));
     EXPECT_EQ(UpVector, (TVector3f { 0, 0, 1 }));
     EXPECT_EQ(FieldOfView, 45.0f);
-    EXPECT_EQ(ZNear, 0.0f);
+    EXPECT_EQ(ZNear, 1.7f);
     EXPECT_EQ(ZFar, 2.8f);
     EXPECT_TRUE(ProjectionChanged);
 }

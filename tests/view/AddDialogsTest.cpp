@@ -14,6 +14,7 @@
 #include "view/SpinEdit.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,46 @@ TEST_F(AddClusterDialog, IsCentredOnEachShowing)
         EXPECT_TRUE(Dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         QTest::mouseClick(BAddKO, Qt::LeftButton);
     });
+}
+
+// Centred before it was ever shown, a dialog counts with the frame the
+// window manager will give it, so that its outer frame is centred from the
+// first showing on, like at every later one.
+TEST(AddDialogs, FirstCentringCountsTheFrameTheyWillHave)
+{
+    SetStandardFrameExtra(QSize(8, 27));
+    TForm_AddCplx dialog;
+    SetStandardFrameExtra(QSize());
+    const QRect screen = dialog.screen()->geometry();
+    const auto half = [](int size) { return static_cast<int>(Round(size / 2.0L)); };
+    EXPECT_EQ(dialog.Left(), half(screen.width()) - half(281 + 8));
+    EXPECT_EQ(dialog.Top(), half(screen.height()) - half(90 + 27));
+
+    // Centred while it appears, before the window manager framed it, a
+    // dialog puts its client area where it will sit inside that frame.
+    SetStandardFrameExtra(QSize(2, 25), QPoint(1, 20));
+    TForm_AddCluster cluster;
+    QPoint clientAt;
+    WhenModalAppears([&](QWidget*) {
+        clientAt = cluster.geometry().topLeft();
+        QTest::mouseClick(Part<QPushButton>(&cluster, "BAddKO"), Qt::LeftButton);
+    });
+    cluster.ShowModal();
+    SetStandardFrameExtra(QSize());
+    EXPECT_EQ(clientAt, QPoint(half(screen.width()) - half(cluster.width() + 2) + 1,
+                               half(screen.height()) - half(cluster.height() + 25) + 20));
+}
+
+// The toolkit's own dialogs, the colour dialog first, speak French.
+TEST(ColourDialog, SpeaksFrench)
+{
+    QColorDialog dialog;
+    EXPECT_NE(dialog.windowTitle(), "Select Color");
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        buttons << button->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(buttons.contains("Annuler")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Cancel"));
 }
 
 TEST(AddCplxDialog, StoresTheNameOnOkOnly)

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,29 @@ TEST_F(ChangeVisuDialog, CreationRoundsTheInitialViewOntoTheBars)
     EXPECT_TRUE(Bar("TrackBarPosDis")->invertedAppearance());
 }
 
-TEST_F(ChangeVisuDialog, NearDistanceDriftsAtEachShowingUntilTheBarStops)
+// Showing the dialog again, or moving any bar away and back, leaves every
+// view parameter where it was (the near distance included, which once
+// drifted to 10, past the far one, and blanked the scene).
+TEST_F(ChangeVisuDialog, ShowingOrMovingABarBackLeavesTheViewAsItWas)
 {
-    const float expected[] = {4.5f, 9.2f, 10, 10};
-    for (float near : expected) {
+    const auto view = []() {
+        return std::make_tuple(EyePosition, FieldOfView, ZNear, ZFar, RotationAxis);
+    };
+    const auto before = view();
+    for (int i = 0; i < 3; ++i) {
         ShowAgain();
-        EXPECT_FLOAT_EQ(ZNear, near);
+        EXPECT_EQ(view(), before) << "showing " << i + 1;
     }
-    EXPECT_EQ(Bar("TrackBarZNear")->value(), -50);
-    EXPECT_FLOAT_EQ(ZFar, 2.8f); // the far bar reads what it places
+    EXPECT_EQ(Bar("TrackBarZNear")->value(), 33);
+    for (const char* name : {"TrackBarPosDis", "TrackBarPosLong", "TrackBarPosLat", "TrackBarZoomFin", "TrackBarZNear",
+                             "TrackBarZfar", "TrackBarRotLong", "TrackBarRotLat"}) {
+        QSlider* bar = Bar(name);
+        const int at = bar->value();
+        bar->setValue(at == bar->maximum() ? at - 7 : at + 7);
+        bar->setValue(at);
+        EXPECT_EQ(view(), before) << name;
+    }
+    EXPECT_LT(ZNear, ZFar);
 }
 
 TEST_F(ChangeVisuDialog, WestLongitudesComeBackAsZero)

@@ -16,7 +16,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,12 @@ protected:
     QTreeWidgetItem* Root() const { return Tree()->topLevelItem(0); }
 
     void Select(QTreeWidgetItem* node) { Tree()->setCurrentItem(node); }
+    // A node after the learner opened it (its children are made then).
+    static QTreeWidgetItem* Opened(QTreeWidgetItem* node)
+    {
+        node->setExpanded(true);
+        return node;
+    }
 
     // Opens the menu's enabling step on the current selection.
     void OpenMenu() { Window.PopupMenuTreeViewPopup(); }
@@ -134,7 +145,7 @@ TEST_F(PointsTree, EnablingFollowsTheSelectedKind)
     OpenMenu();
     EXPECT_EQ(enabled(), "01001");
     // A detail line of a point stands for the point.
-    Select(Root()->child(0)->child(0)->child(1));
+    Select(Opened(Opened(Root()->child(0))->child(0))->child(1));
     EXPECT_EQ(Window.SelectedObject(), cluster->Point(0));
     OpenMenu();
     EXPECT_EQ(enabled(), "10001");
@@ -158,11 +169,11 @@ TEST_F(PointsTree, HighlightTogglesTheObjectAndItsPoints)
 TEST_F(PointsTree, RemovingAPointRebuildsTheTreeWithoutIt)
 {
     TG2DPoints* cluster = AddClusterToRoot(3);
-    Select(Root()->child(0)->child(0));
+    Select(Opened(Root()->child(0))->child(0));
     Item("PopItDelete")->trigger();
     EXPECT_EQ(cluster->PointCount(), 2);
     EXPECT_EQ(cluster->Point(0)->Name(), "Pt : 1");
-    EXPECT_EQ(Root()->child(0)->childCount(), 2);
+    EXPECT_EQ(Opened(Root()->child(0))->childCount(), 2);
     EXPECT_EQ(Root()->child(0)->text(0), "Amas (2)");
 }
 
@@ -181,13 +192,69 @@ TEST_F(PointsTree, ClustersAndComplexesGoUnderTheSelectedContainerOnly)
     EXPECT_EQ(Root()->child(0)->text(0), "Amas 1 (1)");
 
     // A point selected: the guards raise before anything is made.
-    Select(Root()->child(0)->child(0)->child(0));
+    Select(Opened(Root()->child(0)->child(0))->child(0));
     AnswerOk();
     EXPECT_THROW(Window.PopItAddClusterClick(), Exception);
     AnswerOk();
     EXPECT_THROW(Window.PopItAddCplxClick(), Exception);
     EXPECT_EQ(complex->PointCount(), 4);
     EXPECT_EQ(complex->Count(), 1);
+}
+
+// The tree is made as the learner opens it: a cluster's points and a
+// point's detail lines appear on first expansion, with exactly the texts
+// and objects that FillTreeNode gives them. The one column is as wide as
+// its longest line, and a horizontal bar reaches the end of the lines.
+TEST_F(PointsTree, NodesAreMadeOnExpansionAsFillTreeNodeMakesThem)
+{
+    TG2DPoints* cluster = AddClusterToRoot(3);
+    auto* complex = new TGObjects(QStringLiteral("Amas 1"), SceneRoot);
+    ASSERT_TRUE(SceneRoot->Add(complex));
+    ASSERT_TRUE(complex->Add(NewRandomCluster(2, "Sous-amas", 0xFF00, complex)));
+    TVector3 position{0.77227L, -0.58L, 0.2577L}, velocity{};
+    ASSERT_TRUE(SceneRoot->Add(new TG2DPoint("Soleil", 255, 1, position, velocity, 2, SceneRoot)));
+    Window.RefreshTree();
+    EXPECT_EQ(Root()->child(0)->childCount(), 0) << "the cluster's points wait for its expansion";
+    EXPECT_EQ(Root()->child(0)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    QTreeWidgetItem reference;
+    SceneRoot->FillTreeNode(&reference);
+    // Opens every node of the window's tree, as deep as the reference goes.
+    std::function<void(QTreeWidgetItem*, const QTreeWidgetItem*, const QString&)> compare =
+        [&](QTreeWidgetItem* shown, const QTreeWidgetItem* expected, const QString& path) {
+            Opened(shown);
+            ASSERT_EQ(shown->childCount(), expected->childCount()) << path.toStdString();
+            for (int i = 0; i < expected->childCount(); ++i) {
+                const QString where = path + "/" + expected->child(i)->text(0);
+                EXPECT_EQ(shown->child(i)->text(0), expected->child(i)->text(0)) << where.toStdString();
+                EXPECT_EQ(TreeNodeObject(shown->child(i)), TreeNodeObject(expected->child(i))) << where.toStdString();
+                compare(shown->child(i), expected->child(i), where);
+            }
+        };
+    compare(Root(), &reference, Root()->text(0));
+    EXPECT_EQ(cluster->PointCount(), 3);
+
+    // The longest line (a position) can be scrolled into view.
+    QCoreApplication::processEvents();
+    int longest = 0;
+    for (QTreeWidgetItemIterator it(Tree()); *it != nullptr; ++it)
+        longest = std::max(longest, Tree()->visualItemRect(*it).left() + Tree()->fontMetrics().horizontalAdvance((*it)->text(0)));
+    EXPECT_GE(Tree()->columnWidth(0), longest - Tree()->header()->offset());
+    EXPECT_GT(Tree()->horizontalScrollBar()->maximum(), 0);
+
+    // Showing the window again with the scene unchanged keeps the tree as
+    // it is and recompiles nothing; a change is shown at the next showing.
+    const unsigned stamp = SceneRoot->BuildStamp();
+    Window.hide();
+    Window.Show();
+    EXPECT_EQ(SceneRoot->BuildStamp(), stamp);
+    EXPECT_TRUE(Root()->child(0)->isExpanded());
+    ASSERT_TRUE(SceneRoot->Add(NewRandomCluster(1, "Nouveau", 255, SceneRoot)));
+    SceneRoot->BuildList(SceneRoot->ListId());
+    Window.hide();
+    Window.Show();
+    EXPECT_EQ(Root()->childCount(), 4);
+    EXPECT_EQ(Root()->child(3)->text(0), "Nouveau (1)");
 }
 
 } // namespace

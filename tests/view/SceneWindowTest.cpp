@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "scene/MyGOPoints.h"
 #include "view/AddClusterForm.h"
+#include "view/AddCplxForm.h"
 #include "view/AddPointForm.h"
 #include "view/ChangeVisuForm.h"
 #include "view/PointsTreeViewForm.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -27,6 +29,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <GL/gl.h>
@@ -131,7 +134,8 @@ TEST_F(SceneWindow, FirstCreationBuildsTheSceneAndItsCompanions)
     EXPECT_EQ(Window->Left(), 426);
     EXPECT_EQ(Form_PointsTreeView->Left() + Form_PointsTreeView->Width(), Window->Left());
     EXPECT_TRUE(Timer()->isActive());
-    EXPECT_EQ(Timer()->interval(), 1);
+    EXPECT_EQ(Window->RotationInterval(), 1);
+    EXPECT_EQ(Timer()->interval(), TForm_SGLPoints::TimerResolutionMs); // one tick of the system clock
     EXPECT_TRUE(Window->SGLPoints()->Initialised());
     // Hidden parts stay hidden; no item starts checked.
     EXPECT_FALSE(Part<QWidget>(Window, "PanelSglPtsRot")->isVisible());
@@ -146,6 +150,30 @@ TEST_F(SceneWindow, TimerTurnsTheSceneOneDegreePerFrame)
     QTRY_VERIFY_WITH_TIMEOUT(RotationAngle < 359, 5000);
     EXPECT_NEAR(std::fmod(RotationAngle + 0.5f, 1.0f), 0, 1e-3);
     EXPECT_TRUE(Timer()->isActive()); // enabled again after each frame
+}
+
+// "La scène tourne lentement": one degree a tick of about 16 ms, so 50 to
+// 70 degrees a second, never several turns.
+TEST_F(SceneWindow, TheSceneTurnsAtMostSeventyDegreesASecond)
+{
+    ASSERT_TRUE(Timer()->isActive());
+    int frames = 0;
+    const TNotifyEvent draw = Window->SGLPoints()->OnDraw;
+    Window->SGLPoints()->OnDraw = [&](QObject* sender) {
+        ++frames;
+        draw(sender);
+    };
+    const float start = RotationAngle;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(1000);
+    const double seconds = clock.elapsed() / 1000.0;
+    Window->SGLPoints()->OnDraw = draw;
+    const double degrees = std::fmod(RotationAngle - start + 360.0, 360.0);
+    std::printf("%d frames and %.0f degrees in %.2f s\n", frames, degrees, seconds);
+    EXPECT_LE(degrees, 70 * seconds);
+    EXPECT_LE(frames, 70 * seconds + 5); // a few system repaints besides the ticks
+    EXPECT_GE(degrees, 5) << "the scene still turns";
 }
 
 TEST_F(SceneWindow, FrameShowsTheSphereFrameAxesAndPoints)
@@ -227,10 +255,12 @@ TEST_F(SceneWindow, ShortcutsWorkWithoutTheMenu)
     EXPECT_TRUE(Timer()->isActive());
     EXPECT_TRUE(Item("PopItTourne")->isChecked());
 
+    // The tree appears without taking the keyboard: the next Ctrl+D closes it.
     PressShortcut(Qt::Key_D);
     EXPECT_TRUE(Form_PointsTreeView->isVisible());
     EXPECT_TRUE(Item("PopItShowTreeView")->isChecked());
-    Window->Show();
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), Window);
     PressShortcut(Qt::Key_D);
     EXPECT_FALSE(Form_PointsTreeView->isVisible());
     EXPECT_FALSE(Item("PopItShowTreeView")->isChecked());
@@ -269,9 +299,11 @@ TEST_F(SceneWindow, SpeedBarSetsTheIntervalAndStopsAtItsMinimum)
     EXPECT_FALSE(Timer()->isActive());
     speed->setValue(50);
     EXPECT_TRUE(Timer()->isActive());
-    EXPECT_EQ(Timer()->interval(), 501);
+    EXPECT_EQ(Window->RotationInterval(), 501);
+    EXPECT_EQ(Timer()->interval(), 512); // rounded up to whole ticks
     speed->setValue(100);
-    EXPECT_EQ(Timer()->interval(), 1);
+    EXPECT_EQ(Window->RotationInterval(), 1);
+    EXPECT_EQ(Timer()->interval(), 16);
 }
 
 TEST_F(SceneWindow, AddingAClusterFromTheMenuRecompilesTheRootUnderANewNumber)
@@ -348,6 +380,55 @@ TEST_F(SceneWindow, ViewDialogChangesRedrawAtOnceWhileTheRotationIsStopped)
     recorder.Reset();
     distance->setValue(distance->value() - 5);
     EXPECT_EQ(recorder.Count("gluLookAt"), 0); // the next tick draws it
+}
+
+// The right button opens the window's menu at the mouse, its check marks
+// set as the menu's handler sets them; the view settings are reached
+// through it, and showing them changes no view parameter.
+TEST_F(SceneWindow, RightClickOpensTheMenuWhichReachesTheViewSettings)
+{
+    QMenu* menu = Window->PopupMenuSGLPoints();
+    Form_PointsTreeView->hide();
+    Form_ChangeVisu->hide();
+    Item("PopItShowTreeView")->setChecked(true); // stale: the menu's handler corrects it
+    const QPoint at(120, 90);
+    QTest::mouseClick(Surface(), Qt::RightButton, {}, at);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    EXPECT_LE((menu->pos() - Window->SGLPoints()->mapToGlobal(at)).manhattanLength(), 2);
+    EXPECT_FALSE(Item("PopItShowTreeView")->isChecked());
+    EXPECT_EQ(Item("PopItTourne")->isChecked(), Timer()->isActive());
+    EXPECT_TRUE(Item("PopItShowRepere")->isChecked() == ShowFrame);
+    for (const char* caption : {"Ajouter un point", "Ajouter des points", "Ajouter un cluster",
+                                "Changer la visualisation"}) {
+        bool found = false;
+        for (QAction* item : menu->actions())
+            found = found || item->text().remove(QLatin1Char('&')) == QString::fromUtf8(caption);
+        EXPECT_TRUE(found) << caption;
+    }
+    const float near = ZNear, far = ZFar, view = FieldOfView;
+    const TVector3f eye = EyePosition, axis = RotationAxis;
+    QAction* visu = Item("PopItShowVisu");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(visu).center());
+    QTRY_VERIFY_WITH_TIMEOUT(Form_ChangeVisu->isVisible(), 5000);
+    EXPECT_FALSE(menu->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        Form_ChangeVisu->hide();
+        Window->PopItShowVisuClick();
+        ASSERT_TRUE(Form_ChangeVisu->isVisible());
+    }
+    EXPECT_FLOAT_EQ(ZNear, near);
+    EXPECT_FLOAT_EQ(ZNear, 1.7f);
+    EXPECT_FLOAT_EQ(ZFar, far);
+    EXPECT_FLOAT_EQ(FieldOfView, view);
+    EXPECT_EQ(EyePosition, eye);
+    EXPECT_EQ(RotationAxis, axis);
+    // The left button still orbits and opens nothing.
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, at);
+    QTest::qWait(50);
+    EXPECT_FALSE(menu->isVisible());
+    Window->PopItShowVisuClick();
+    EXPECT_FALSE(Form_ChangeVisu->isVisible());
 }
 
 TEST_F(SceneWindow, InformationWindowComesAndGoesWithTheSceneWindow)
@@ -460,6 +541,52 @@ TEST_F(SceneWindow, DISABLED_Screenshots)
     Window->PopItAddMoreClick();
     EXPECT_EQ(SceneRoot->PointCount(), 5000);
     shoot("scene-window-cluster.png");
+
+    // The companions, each in its outer frame as the window manager drew it.
+    const auto grab = [&](const QRect& where, const QString& name) {
+        QTest::qWait(500);
+        QRect area = where;
+        if (auto* shown = qobject_cast<QWidget*>(QApplication::activeModalWidget())) {
+            // The window manager frames a dialog a little after it appears.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+            QTRY_VERIFY_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), 3000);
+            QTest::qWait(300);
+            area = shown->frameGeometry();
+        }
+        const QPixmap picture = Window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(picture.save(folder + "/" + name)) << name.toStdString();
+    };
+    Window->PopItShowTreeViewClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_PointsTreeView));
+    QTreeWidgetItem* cluster = Form_PointsTreeView->TVWGobj()->topLevelItem(0)->child(0);
+    Form_PointsTreeView->TVWGobj()->expandItem(Form_PointsTreeView->TVWGobj()->topLevelItem(0));
+    cluster->setExpanded(true);
+    cluster->child(0)->setExpanded(true);
+    grab(Form_PointsTreeView->frameGeometry(), "tree-window-cluster.png");
+    Window->PopItShowTreeViewClick();
+
+    QMenu* menu = Window->PopupMenuSGLPoints();
+    QTest::mouseClick(Surface(), Qt::RightButton, {}, QPoint(180, 140));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    grab(Window->frameGeometry().united(menu->geometry()), "scene-window-menu.png");
+    menu->hide();
+
+    Window->PopItShowVisuClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_ChangeVisu));
+    grab(Form_ChangeVisu->frameGeometry(), "view-settings.png");
+    Window->PopItShowVisuClick();
+
+    const std::pair<TModalForm*, const char*> dialogs[] = {
+        {Form_AddPoint, "add-point.png"}, {Form_AddCluster, "add-cluster.png"}, {Form_AddCplx, "add-complex.png"}};
+    for (const auto& [dialog, name] : dialogs) {
+        WhenModalAppears([&grab, name = QString::fromLatin1(name)](QWidget* shown) {
+            grab(shown->frameGeometry(), name);
+            for (const char* cancel : {"BAddKO", "BAddCplxKO"})
+                if (auto* button = shown->findChild<QPushButton*>(cancel))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        dialog->ShowModal();
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "view/clSetupGL/clSetupGL.h"
 
 #include <QOpenGLContext>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -185,6 +187,18 @@ TEST(SetupGLPanel, EachFailedStepShowsItsCaptionAndLeavesThePanelDead)
         EXPECT_TRUE(host.events.isEmpty());
         EXPECT_EQ(recorder.Count("glFlush"), 0);
         EXPECT_EQ(host.panel->Swaps, 0);
+        // Nothing draws into the panel's window: it is gone, and the panel
+        // shows black instead of what the screen held before.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.form.get()));
+        EXPECT_FALSE(host.panel->GLWindow()->isVisible());
+        QTest::qWait(50);
+        const QPoint corner = host.panel->mapToGlobal(QPoint(0, 0));
+        const QImage shown = host.form->screen()->grabWindow(0, corner.x(), corner.y(), 200, 150).toImage();
+        int lit = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                lit += (shown.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+        EXPECT_EQ(lit, 0);
     }
 }
 

@@ -22,7 +22,7 @@ inline void ResetViewParameters()
     RotationAngle = 0;
     RotationStep = 1;
     FieldOfView = 45;
-    ZNear = 0;
+    ZNear = 1.7f;
     ZFar = 2.8f;
     ProjectionChanged = true;
     ShowFrame = true;

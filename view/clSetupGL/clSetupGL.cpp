@@ -220,8 +220,13 @@ TPixelFormatRequest TSetupGL::PixelFormatRequest() const
 
 void TSetupGL::Loaded()
 {
-    if (!CreateContext())
-        ReleaseSteps();
+    if (CreateContext())
+        return;
+    ReleaseSteps();
+    // Nothing will ever draw into the panel's window, and the screen would
+    // keep whatever was there before (a message box, another window): the
+    // window goes, and the panel's own black background shows.
+    FContainer->hide();
 }
 
 bool TSetupGL::CreateContext()
