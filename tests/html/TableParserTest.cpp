@@ -79,16 +79,16 @@ TEST(TableParser, ACaptionHoldsItsTextCentredAndMayGoBelow)
     EXPECT_EQ(static_cast<TSection*>(table->Caption.Cell.Section(0))->Justify, JustCenter);
 
     // An end of CAPTION inside a cell is ignored: the cell reads on, keeping
-    // what it held and what follows, tags included.
-    TParsedPage stray("<table><td>mot</caption>texte <b>gras<td>b</table>");
+    // what it held and acting on the tags that follow.
+    TParsedPage stray("<table><td>mot</caption>texte <td>b</caption><b>gras</table>");
     table = TableOf(stray);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->Row(0)->Count(), 2);
-    EXPECT_EQ(TextOf(CellOf(*table, 0, 0)->Cell), "mottexte gras");
-    const auto* kept = static_cast<TSection*>(CellOf(*table, 0, 0)->Cell.Section(0));
-    EXPECT_FALSE(kept->Fonts.GetFontObjAt(0)->TheFont().bold());
-    EXPECT_TRUE(kept->Fonts.GetFontObjAt(9)->TheFont().bold());
-    EXPECT_EQ(TextOf(CellOf(*table, 0, 1)->Cell), "b");
+    EXPECT_EQ(TextOf(CellOf(*table, 0, 0)->Cell), "mottexte ");
+    EXPECT_EQ(TextOf(CellOf(*table, 0, 1)->Cell), "bgras");
+    const auto* second = static_cast<TSection*>(CellOf(*table, 0, 1)->Cell.Section(0));
+    EXPECT_FALSE(second->Fonts.GetFontObjAt(0)->TheFont().bold());
+    EXPECT_TRUE(second->Fonts.GetFontObjAt(1)->TheFont().bold());
     EXPECT_EQ(TextOf(table->Caption.Cell), "");
     EXPECT_EQ(stray.Filled().size(), 0u);
 }
