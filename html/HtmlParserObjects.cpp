@@ -306,6 +306,15 @@ void THtmlParser::TableParser(int level)
                 if (Sy() == CaptionEndSy)
                     Next();
                 break;
+            case CaptionEndSy:
+                // An end of CAPTION stops a cell's content like the other
+                // table tags, but inside a cell it closes nothing: the cell
+                // reads on with its section as it stands. (Starting over
+                // with the text that follows would drop what the cell held.)
+                Next();
+                if (cell && FCell == &cell->Cell)
+                    BlockParser(0, CellEnds);
+                break;
             case TextTok:
                 // Text between cells goes to the enclosing cell.
                 NewSection(level);

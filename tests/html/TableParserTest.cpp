@@ -77,6 +77,20 @@ TEST(TableParser, ACaptionHoldsItsTextCentredAndMayGoBelow)
     EXPECT_FALSE(table->TopCaption);
     EXPECT_EQ(TextOf(table->Caption.Cell), "l\xE9gende");
     EXPECT_EQ(static_cast<TSection*>(table->Caption.Cell.Section(0))->Justify, JustCenter);
+
+    // An end of CAPTION inside a cell is ignored: the cell reads on, keeping
+    // what it held and acting on the tags that follow.
+    TParsedPage stray("<table><td>mot</caption>texte <td>b</caption><b>gras</table>");
+    table = TableOf(stray);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Row(0)->Count(), 2);
+    EXPECT_EQ(TextOf(CellOf(*table, 0, 0)->Cell), "mottexte ");
+    EXPECT_EQ(TextOf(CellOf(*table, 0, 1)->Cell), "bgras");
+    const auto* second = static_cast<TSection*>(CellOf(*table, 0, 1)->Cell.Section(0));
+    EXPECT_FALSE(second->Fonts.GetFontObjAt(0)->TheFont().bold());
+    EXPECT_TRUE(second->Fonts.GetFontObjAt(1)->TheFont().bold());
+    EXPECT_EQ(TextOf(table->Caption.Cell), "");
+    EXPECT_EQ(stray.Filled().size(), 0u);
 }
 
 TEST(TableParser, NestedTablesBelongToTheirCells)
@@ -148,9 +162,8 @@ TEST(TableParser, RandomTagSoupLaysOutAndPaints)
         const std::string text = parsed.Doc.SelectionText();
         // Every word stays, in its cell or, between cells, in the enclosing
         // one; unless a table with too many columns was dropped with its
-        // text, or an end of CAPTION inside a cell (where the text after it
-        // still replaces the cell's own).
-        if (dialogs.Shown.isEmpty() && html.find("</caption>") == std::string::npos) {
+        // text.
+        if (dialogs.Shown.isEmpty()) {
             ++checked;
             for (const char* word : { "texte", "motmotmotmotmot" })
                 EXPECT_EQ(occurrences(text, word), occurrences(html, word)) << word << " in " << html;
