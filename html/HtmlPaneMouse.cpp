@@ -142,6 +142,10 @@ void THtmlPane::DocMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
             parameters.LinkTarget = link->Target;
         }
         OnRightClick(this, parameters);
+    }
+    if (button == Qt::RightButton) {
+        if (ReaderMenuEnabled)
+            ShowReaderMenu(FPaintPanel->mapToGlobal(QPoint(x, y)));
         return;
     }
     // 4.
@@ -284,6 +288,8 @@ void THtmlPane::AutoScrollTick()
 
 void THtmlPane::keyPressEvent(QKeyEvent* event)
 {
+    if (ReaderKeyPress(event))
+        return;
     const int position = VScrollPosition();
     switch (event->key()) {
     case Qt::Key_PageUp:

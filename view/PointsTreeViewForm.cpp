@@ -19,6 +19,7 @@ TForm_PointsTreeView::TForm_PointsTreeView(QWidget* owner)
     move(231, 139); // the form's position (setupUi sets only the size)
     FMenu = new QMenu(this);
     FMenu->setObjectName(QStringLiteral("PopupMenuTreeView"));
+    FMenu->setAccessibleName(QStringLiteral("Menu de la vue détaillée des points"));
     FMenu->addActions({FUi->PopItHighLigth, FUi->PopItAddPoint, FUi->PopItAddCluster, FUi->PopItAddCplx,
                        FUi->PopItDelete});
     FMenu->setDefaultAction(FUi->PopItHighLigth); // the default item is shown bold
