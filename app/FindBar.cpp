@@ -32,6 +32,8 @@ TFindBar::TFindBar(THtmlPane* viewer, QWidget* window, QWidget* parent)
     , FViewer(viewer)
 {
     setObjectName(QStringLiteral("FindBar"));
+    // One row under the page: the page keeps all the height it can.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Barre de recherche"));
     LabelFind->setBuddy(EditFind);
     EditFind->setAccessibleName(QStringLiteral("Rechercher"));

@@ -340,6 +340,7 @@ private:
     // Reader keys; true when the key was one of them.
     bool ReaderKeyPress(QKeyEvent* event);
     void ShowReaderMenu(const QPoint& globalPos);
+    void ZoomTo(int size);
     void PaintFocusItem(QPainter& canvas);
     // Moves the Tab focus one item on from `from` (-1: before the first);
     // false when there is none, so that the focus leaves the page.

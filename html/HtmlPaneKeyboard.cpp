@@ -69,6 +69,24 @@ std::string LinkText(TSection& section, int from, int to)
     return text.empty() ? TrimSpaces(alternative) : text;
 }
 
+// Every text section that holds a character, tables' cells included, in
+// document order.
+template <class Visit> void ForEachTextSection(TSectionList& document, int length, Visit visit)
+{
+    int index = 0;
+    while (index < length) {
+        char ch = 0;
+        TSectionBase* owner = nullptr;
+        auto* section = document.CharAtIndex(index, ch, owner) ? dynamic_cast<TSection*>(owner) : nullptr;
+        if (!section) {
+            ++index;
+            continue;
+        }
+        visit(*section);
+        index = std::max(index + 1, section->StartIndex + static_cast<int>(section->Buff.size()));
+    }
+}
+
 bool IsPlainKey(const QKeyEvent* event, Qt::KeyboardModifiers allowed = Qt::NoModifier)
 {
     return (event->modifiers() & ~(allowed | Qt::KeypadModifier)) == Qt::NoModifier;
@@ -198,30 +216,53 @@ bool THtmlPane::FindNext(const std::string& text, bool matchCase, TFindDirection
 // ---------------------------------------------------------------------------
 // Text size
 
-void THtmlPane::ZoomIn()
+// DefFontSize re-derives every run's font from the document defaults,
+// colours included: a learner who enlarges the text keeps the page's own
+// colours (FONT COLOR, TEXT), so they are put back afterwards.
+void THtmlPane::ZoomTo(int size)
 {
-    const auto next = std::upper_bound(ZoomSizes.begin(), ZoomSizes.end(), FFontSize);
-    if (next == ZoomSizes.end())
+    if (size == FFontSize || FProcessing)
         return;
     if (FZoomHome < 0)
         FZoomHome = FFontSize;
-    SetDefFontSize(*next);
+    std::vector<std::pair<TFontObj*, TColor>> runs;
+    std::vector<std::pair<TSection*, TColor>> items;
+    ForEachTextSection(FSectionList, DocumentLength(), [&](TSection& section) {
+        for (TObject* item : section.Fonts)
+            runs.emplace_back(static_cast<TFontObj*>(item), static_cast<TFontObj*>(item)->TheFont().Color);
+        items.emplace_back(&section, section.ItemFont.Color);
+    });
+    SetDefFontSize(size);
+    for (auto& [run, color] : runs) {
+        if (run->TheFont().Color == color)
+            continue;
+        TMyFont font = run->TheFont();
+        font.Color = color;
+        run->SetFont(font);
+    }
+    for (auto& [section, color] : items)
+        section->ItemFont.Color = color;
+    FPaintPanel->update();
+}
+
+void THtmlPane::ZoomIn()
+{
+    const auto next = std::upper_bound(ZoomSizes.begin(), ZoomSizes.end(), FFontSize);
+    if (next != ZoomSizes.end())
+        ZoomTo(*next);
 }
 
 void THtmlPane::ZoomOut()
 {
     const auto next = std::lower_bound(ZoomSizes.begin(), ZoomSizes.end(), FFontSize);
-    if (next == ZoomSizes.begin())
-        return;
-    if (FZoomHome < 0)
-        FZoomHome = FFontSize;
-    SetDefFontSize(*std::prev(next));
+    if (next != ZoomSizes.begin())
+        ZoomTo(*std::prev(next));
 }
 
 void THtmlPane::ZoomReset()
 {
     if (FZoomHome >= 0)
-        SetDefFontSize(FZoomHome);
+        ZoomTo(FZoomHome);
 }
 
 void THtmlPane::wheelEvent(QWheelEvent* event)
@@ -244,17 +285,9 @@ void THtmlPane::wheelEvent(QWheelEvent* event)
 std::vector<THtmlFocusItem> THtmlPane::FocusItems() const
 {
     std::vector<THtmlFocusItem> items;
-    TSectionList& document = const_cast<TSectionList&>(FSectionList);
-    const int length = DocumentLength();
-    int index = 0;
-    while (index < length) {
-        char ch = 0;
-        TSectionBase* owner = nullptr;
-        auto* section = document.CharAtIndex(index, ch, owner) ? dynamic_cast<TSection*>(owner) : nullptr;
-        if (!section) {
-            ++index;
-            continue;
-        }
+    TSectionList& document = FSectionList;
+    ForEachTextSection(document, DocumentLength(), [&](TSection& owner) {
+        TSection* section = &owner;
         const int size = static_cast<int>(section->Buff.size());
         // 1. Links: runs of characters that share one address and target.
         int pos = 0;
@@ -311,8 +344,7 @@ std::vector<THtmlFocusItem> THtmlPane::FocusItems() const
             item.Text = formControl->Name;
             items.push_back(std::move(item));
         }
-        index = std::max(index + 1, section->StartIndex + size);
-    }
+    });
     std::stable_sort(items.begin(), items.end(),
         [](const THtmlFocusItem& a, const THtmlFocusItem& b) { return a.Start < b.Start; });
     return items;

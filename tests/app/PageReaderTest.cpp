@@ -172,6 +172,7 @@ TEST_F(PageReader, FindBarSelectsMatchesBothWaysAndSaysWhenThereIsNone)
     EXPECT_EQ(bar->CheckMatchCase->text(), "Respecter la casse");
     EXPECT_GT(bar->y(), Viewer->y()) << "along the bottom of the page";
     EXPECT_LT(bar->y(), Form->HtmlViewerPanel->y()) << "above the buttons";
+    EXPECT_LT(bar->height(), 60) << "one row: the page keeps the height";
 
     // Case-insensitive, accents kept: "école" finds "École" first, far down
     // the page, and brings it into view.
@@ -243,8 +244,19 @@ TEST_F(PageReader, InformationWindowHasItsOwnFindBar)
 
 TEST_F(PageReader, TextSizeStepsKeepThePlaceAndHoldForTheNextPage)
 {
-    ShowPage(LongPage(120));
+    ShowPage("<p><font color=\"#C00000\">rouge</font> <a href=\"x.htm\">lien</a></p>" + LongPage(120));
     ASSERT_EQ(Viewer->DefFontSize(), 12);
+    auto colourOf = [this](const std::string& text) {
+        char ch = 0;
+        TSectionBase* owner = nullptr;
+        const int index = Viewer->SectionList().FindText(0, text, true);
+        EXPECT_TRUE(Viewer->SectionList().CharAtIndex(index, ch, owner));
+        auto* section = dynamic_cast<TSection*>(owner);
+        return section ? section->Fonts.GetFontObjAt(index - section->StartIndex)->TheFont().Color : TColor(-1);
+    };
+    const TColor red = colourOf("rouge");
+    const TColor link = colourOf("lien");
+    ASSERT_NE(red, link);
     Viewer->ScrollToY(Viewer->DocHeight() / 2);
     const int section = Viewer->GetScrollState() >> 16;
     ASSERT_GT(section, 10);
@@ -256,6 +268,8 @@ TEST_F(PageReader, TextSizeStepsKeepThePlaceAndHoldForTheNextPage)
     QTest::keyClick(Viewer, Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(Viewer->DefFontSize(), 16);
     EXPECT_GT(Viewer->DocHeight(), tallerPage);
+    EXPECT_EQ(colourOf("rouge"), red) << "the page's own colours stay";
+    EXPECT_EQ(colourOf("lien"), link);
     QTest::keyClick(Viewer, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(Viewer, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(Viewer, Qt::Key_Minus, Qt::ControlModifier);

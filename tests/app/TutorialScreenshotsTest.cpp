@@ -57,11 +57,14 @@ TEST_F(TutorialScreenshots, DISABLED_FindAndZoom)
     ASSERT_NE(Form_Html, nullptr);
     Form_Html->SetWindowState(TWindowState::wsNormal);
     Form_Html->resize(1000, 740);
+    Form_Html->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form_Html));
     TFindBar* bar = Form_Html->FindBar;
     // The viewer's header cannot join the scene window's in this unit.
     auto* viewer = Form_Html->findChild<QWidget*>(QStringLiteral("htmlViewer"));
     ASSERT_NE(viewer, nullptr);
     QTest::keyClick(viewer, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
     QTest::keyClicks(bar->EditFind, QStringLiteral("sommaire"));
     QTest::keyClick(bar->EditFind, Qt::Key_Return);
     Save(Form_Html, "page-find-match.png");
@@ -70,6 +73,7 @@ TEST_F(TutorialScreenshots, DISABLED_FindAndZoom)
     QTest::keyClick(bar->EditFind, Qt::Key_Return);
     Save(Form_Html, "page-find-none.png");
     QTest::keyClick(bar->EditFind, Qt::Key_Escape);
+    QTest::keyClick(viewer, Qt::Key_Home);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(viewer, Qt::Key_Plus, Qt::ControlModifier);
     Save(Form_Html, "page-zoomed.png");
