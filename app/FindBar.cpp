@@ -106,8 +106,12 @@ bool TFindBar::Find(bool forward)
         ShowResult(true);
         return false;
     }
-    const bool found = FViewer->FindNext(QStringToWin1252(text), CheckMatchCase->isChecked(),
-        forward ? TFindDirection::Forward : TFindDirection::Backward);
+    // A character the page's encoding lacks cannot be on the page (its "?"
+    // must not match a question mark).
+    const std::string bytes = QStringToWin1252(text);
+    const bool found = Win1252ToQString(bytes) == text
+        && FViewer->FindNext(bytes, CheckMatchCase->isChecked(),
+            forward ? TFindDirection::Forward : TFindDirection::Backward);
     ShowResult(found);
     return found;
 }

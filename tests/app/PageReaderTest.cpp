@@ -160,7 +160,7 @@ TEST_F(PageReader, CopyAndSelectAllReachTheClipboardFromKeysAndTheRightClickMenu
 
 TEST_F(PageReader, FindBarSelectsMatchesBothWaysAndSaysWhenThereIsNone)
 {
-    ShowPage(LongPage(60, "<p>\xC9" "cole du bas</p><p>une \xE9" "cole</p>"));
+    ShowPage(LongPage(60, "<p>\xC9" "cole du bas</p><p>une \xE9" "cole</p><p>pourquoi ?</p>"));
     TFindBar* bar = Form->FindBar;
     EXPECT_FALSE(bar->isVisible());
     QTest::keyClick(Viewer, Qt::Key_F, Qt::ControlModifier);
@@ -218,6 +218,11 @@ TEST_F(PageReader, FindBarSelectsMatchesBothWaysAndSaysWhenThereIsNone)
     QTest::keyClick(bar->EditFind, Qt::Key_Backspace);
     EXPECT_EQ(bar->EditFind->palette().color(QPalette::Base), normal);
     EXPECT_TRUE(bar->LabelStatus->text().isEmpty());
+    // A letter the page's encoding lacks is not the page's question mark.
+    bar->EditFind->setText(QStringLiteral("pourquoi Ω"));
+    EXPECT_FALSE(bar->FindNext());
+    bar->EditFind->setText(QStringLiteral("pourquoi ?"));
+    EXPECT_TRUE(bar->FindNext());
 
     QTest::keyClick(bar->EditFind, Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
