@@ -20,26 +20,16 @@ QString PageCharacters(THtmlPane& pane)
 {
     const int length = pane.DocumentLength();
     QString text(length, QLatin1Char('\n'));
-    TSectionList& document = pane.SectionList();
-    int index = 0;
-    while (index < length) {
-        char ch = 0;
-        TSectionBase* owner = nullptr;
-        auto* section = document.CharAtIndex(index, ch, owner) ? dynamic_cast<TSection*>(owner) : nullptr;
-        if (!section) {
-            ++index;
-            continue;
-        }
-        const QString chunk = Win1252ToQString(section->Buff);
+    pane.ForEachTextSection([&](TSection& section) {
+        const QString chunk = Win1252ToQString(section.Buff);
         for (int pos = 0; pos < chunk.size(); ++pos) {
-            const int at = section->StartIndex + pos;
+            const int at = section.StartIndex + pos;
             if (at < 0 || at >= length)
                 continue;
             const QChar c = chunk.at(pos);
             text[at] = c.unicode() < ' ' ? QChar(0xFFFC) : c;
         }
-        index = std::max(index + 1, section->StartIndex + static_cast<int>(chunk.size()));
-    }
+    });
     return text;
 }
 

@@ -326,6 +326,9 @@ public:
     std::string DocumentText();
     // One past the last document character index.
     int DocumentLength() const;
+    // Every text section of the page in document order, those in tables'
+    // cells included.
+    void ForEachTextSection(const std::function<void(TSection&)>& visit) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -69,24 +69,6 @@ std::string LinkText(TSection& section, int from, int to)
     return text.empty() ? TrimSpaces(alternative) : text;
 }
 
-// Every text section that holds a character, tables' cells included, in
-// document order.
-template <class Visit> void ForEachTextSection(TSectionList& document, int length, Visit visit)
-{
-    int index = 0;
-    while (index < length) {
-        char ch = 0;
-        TSectionBase* owner = nullptr;
-        auto* section = document.CharAtIndex(index, ch, owner) ? dynamic_cast<TSection*>(owner) : nullptr;
-        if (!section) {
-            ++index;
-            continue;
-        }
-        visit(*section);
-        index = std::max(index + 1, section->StartIndex + static_cast<int>(section->Buff.size()));
-    }
-}
-
 bool IsPlainKey(const QKeyEvent* event, Qt::KeyboardModifiers allowed = Qt::NoModifier)
 {
     return (event->modifiers() & ~(allowed | Qt::KeypadModifier)) == Qt::NoModifier;
@@ -96,6 +78,33 @@ bool IsPlainKey(const QKeyEvent* event, Qt::KeyboardModifiers allowed = Qt::NoMo
 
 // ---------------------------------------------------------------------------
 // Selection and the clipboard
+
+// Top-level text sections directly; inside a table, each section that holds
+// a character is found through the table's own index, so that a long page
+// is walked once.
+void THtmlPane::ForEachTextSection(const std::function<void(TSection&)>& visit) const
+{
+    for (int i = 0; i < FSectionList.Count(); ++i) {
+        TSectionBase* top = FSectionList.Section(i);
+        if (auto* section = dynamic_cast<TSection*>(top)) {
+            visit(*section);
+            continue;
+        }
+        const int end = top->StartIndex + top->CharCount;
+        int index = top->StartIndex;
+        while (index < end) {
+            char ch = 0;
+            TSectionBase* owner = nullptr;
+            auto* section = top->CharAtIndex(index, ch, owner) ? dynamic_cast<TSection*>(owner) : nullptr;
+            if (!section) {
+                ++index;
+                continue;
+            }
+            visit(*section);
+            index = std::max(index + 1, section->StartIndex + static_cast<int>(section->Buff.size()));
+        }
+    }
+}
 
 int THtmlPane::DocumentLength() const
 {
@@ -227,7 +236,7 @@ void THtmlPane::ZoomTo(int size)
         FZoomHome = FFontSize;
     std::vector<std::pair<TFontObj*, TColor>> runs;
     std::vector<std::pair<TSection*, TColor>> items;
-    ForEachTextSection(FSectionList, DocumentLength(), [&](TSection& section) {
+    ForEachTextSection([&](TSection& section) {
         for (TObject* item : section.Fonts)
             runs.emplace_back(static_cast<TFontObj*>(item), static_cast<TFontObj*>(item)->TheFont().Color);
         items.emplace_back(&section, section.ItemFont.Color);
@@ -286,7 +295,7 @@ std::vector<THtmlFocusItem> THtmlPane::FocusItems() const
 {
     std::vector<THtmlFocusItem> items;
     TSectionList& document = FSectionList;
-    ForEachTextSection(document, DocumentLength(), [&](TSection& owner) {
+    ForEachTextSection([&](TSection& owner) {
         TSection* section = &owner;
         const int size = static_cast<int>(section->Buff.size());
         // 1. Links: runs of characters that share one address and target.

@@ -364,7 +364,8 @@ TEST_F(PageReader, TabWalksLinksAndControlsInOrderAndEnterFollowsLikeAClick)
 
 TEST_F(PageReader, AssistiveTechnologyReadsTextSelectionLinksAndFocus)
 {
-    ShowPage("<title>Le titre</title><p>Voir <a href=\"suite.htm\">la suite</a>.</p>");
+    ShowPage("<title>Le titre</title><p>Voir <a href=\"suite.htm\">la suite</a>.</p>"
+             "<table border=1><tr><td>case</td><td><a href=\"#bas\">dans la table</a></td></tr></table>");
     Files.AddFile(Docs + "suite.htm", "<p>la page suivante</p>");
     QAccessibleInterface* page = QAccessible::queryAccessibleInterface(Viewer);
     ASSERT_NE(page, nullptr);
@@ -385,7 +386,10 @@ TEST_F(PageReader, AssistiveTechnologyReadsTextSelectionLinksAndFocus)
     text->setSelection(0, 5, 7);
     EXPECT_EQ(Viewer->SelectedText(), "la");
 
-    ASSERT_EQ(page->childCount(), 1);
+    EXPECT_TRUE(text->text(0, text->characterCount()).contains(QStringLiteral("dans la table")));
+    ASSERT_EQ(page->childCount(), 2);
+    EXPECT_EQ(page->child(1)->text(QAccessible::Name), "dans la table");
+    EXPECT_EQ(page->child(1)->text(QAccessible::Value), "#bas");
     QAccessibleInterface* link = page->child(0);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->role(), QAccessible::Link);
