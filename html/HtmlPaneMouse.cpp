@@ -86,6 +86,12 @@ void THtmlPane::DocMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
         OnMouseDown(this, button, shift, x, y);
     setFocus();
     FLinkClicked = false;
+    // The mouse takes over from the keyboard: Enter no longer follows the
+    // link Tab reached.
+    if (FFocusedItem >= 0) {
+        FFocusedItem = -1;
+        FPaintPanel->update();
+    }
     if (button != Qt::LeftButton)
         return;
     FMouseDownOverDoc = true;
@@ -330,12 +336,16 @@ void THtmlPane::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     DrawBorder();
+    if (FFocusedItem >= 0)
+        FPaintPanel->update(); // the focus rectangle shows again
 }
 
 void THtmlPane::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     DrawBorder();
+    if (FFocusedItem >= 0)
+        FPaintPanel->update();
 }
 
 // ---------------------------------------------------------------------------

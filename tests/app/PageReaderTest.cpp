@@ -357,6 +357,12 @@ TEST_F(PageReader, TabWalksLinksAndControlsInOrderAndEnterFollowsLikeAClick)
     QTest::keyClick(items[2].Control, Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(Viewer, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(Viewer->FocusedItem(), 0);
+    // A click on the page ends the keyboard's focus: Enter follows nothing.
+    QTest::mouseClick(Viewer->PaintPanel(), Qt::LeftButton, {}, PointOf("puis"));
+    EXPECT_EQ(Viewer->FocusedItem(), -1);
+    QTest::keyClick(Viewer, Qt::Key_Enter);
+    EXPECT_NE(Viewer->ShownFile(), Docs + "suite.htm");
+    QTest::keyClick(Viewer, Qt::Key_Tab);
     QTest::keyClick(Viewer, Qt::Key_Enter);
     EXPECT_EQ(Viewer->ShownFile(), Docs + "suite.htm");
     EXPECT_EQ(Viewer->FocusedItem(), -1);
