@@ -322,8 +322,6 @@ public:
     // The right-click menu "Copier" / "Tout sélectionner", when enabled.
     bool ReaderMenuEnabled = false;
     QMenu* ReaderMenu() const { return FReaderMenu; }
-    // The whole text of the page, as a Ctrl+A copy would give it.
-    std::string DocumentText();
     // One past the last document character index.
     int DocumentLength() const;
     // Every text section of the page in document order, those in tables'

@@ -133,18 +133,6 @@ void THtmlPane::SelectAll()
     FPaintPanel->update();
 }
 
-std::string THtmlPane::DocumentText()
-{
-    const int selB = FSectionList.SelB;
-    const int selE = FSectionList.SelE;
-    FSectionList.SelB = 0;
-    FSectionList.SelE = DocumentLength();
-    std::string text = SystemLineEnds(FSectionList.SelectionText());
-    FSectionList.SelB = selB;
-    FSectionList.SelE = selE;
-    return text;
-}
-
 void THtmlPane::ShowReaderMenu(const QPoint& globalPos)
 {
     if (!FReaderMenu) {
