@@ -1,5 +1,6 @@
 #include "app/HtmlPageForm.h"
 
+#include "app/FindBar.h"
 #include "app/TutorialViewer.h"
 #include "app/KorvalithForm.h"
 #include "app/LinkDispatch.h"
@@ -64,6 +65,8 @@ TForm_Html::TForm_Html(QWidget* owner)
 
     SetUpTutorialViewer(*htmlViewer, TViewImages::Shown);
     BindViewerEvents();
+    FindBar = new TFindBar(htmlViewer, this, GroupBoxHtml);
+    FUi->GroupBoxLayout->insertWidget(1, FindBar);
 
     MetaTimer = new QTimer(this);
     MetaTimer->setInterval(1000);

@@ -16,6 +16,7 @@ namespace Ui {
 class TForm_Html;
 }
 class QFrame;
+class TFindBar;
 class QGroupBox;
 class QPushButton;
 class QTimer;
@@ -35,6 +36,8 @@ public:
     QPushButton* Button_Sommaire;
     QPushButton* Button_SommaireDidacticiel;
     QTimer* MetaTimer;
+    // Ctrl+F: along the bottom of the page, above the buttons.
+    TFindBar* FindBar;
 
     // The bytes of the last file an include directive named; null until the
     // first one.

@@ -1,5 +1,6 @@
 #include "app/InformationForm.h"
 
+#include "app/FindBar.h"
 #include "app/TutorialViewer.h"
 #include "html/HtmlPane.h"
 #include "platform/Exceptions.h"
@@ -13,6 +14,8 @@ TForm_Information::TForm_Information(QWidget* owner)
     FUi->setupUi(this);
     htmlInformation = FUi->htmlInformation;
     SetUpTutorialViewer(*htmlInformation, TViewImages::Hidden);
+    FindBar = new TFindBar(htmlInformation, this, this);
+    FUi->FormLayout->addWidget(FindBar);
 }
 
 TForm_Information::~TForm_Information()

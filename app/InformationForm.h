@@ -11,6 +11,7 @@
 namespace Ui {
 class TForm_Information;
 }
+class TFindBar;
 class THtmlPane;
 
 class TForm_Information : public TForm {
@@ -20,6 +21,8 @@ public:
     ~TForm_Information() override;
 
     THtmlPane* htmlInformation;
+    // Ctrl+F: along the bottom of the window.
+    TFindBar* FindBar;
     // Loaded each time the window is shown; empty until the table of
     // contents names the page.
     QString PageFile;

@@ -10,4 +10,5 @@ void SetUpTutorialViewer(THtmlPane& viewer, TViewImages images)
     viewer.SetDefFontName("Times New Roman");
     viewer.SetDefPreFontName("Courier New");
     viewer.SetNoSelect(false);
+    viewer.ReaderMenuEnabled = true;
 }

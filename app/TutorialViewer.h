@@ -11,7 +11,8 @@ class THtmlPane;
 enum class TViewImages { Shown, Hidden };
 
 // Images as given, frame when focused, no history, the page fonts "Times
-// New Roman" and "Courier New", text selectable.
+// New Roman" and "Courier New", text selectable, the right-click menu
+// "Copier" / "Tout sélectionner".
 void SetUpTutorialViewer(THtmlPane& viewer, TViewImages images);
 
 template <class Action> void ReportFailures(Action&& action)

@@ -3,6 +3,7 @@
 
 #include "html/HtmlPane.h"
 
+#include "html/HtmlAccessible.h"
 #include "html/HtmlForms.h"
 #include "html/HtmlImageCache.h"
 #include "platform/Exceptions.h"
@@ -64,6 +65,7 @@ THtmlPane::THtmlPane(QWidget* parent)
     , FTitleHistory(*FTitles)
 {
     setFocusPolicy(Qt::StrongFocus);
+    InstallHtmlAccessibility();
     setCursor(HtmlCursor(crIBeamText));
     FBorderPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -168,6 +170,7 @@ void THtmlPane::LoadDocument(const QString& name, TFileKind kind)
     FNameList.Clear();
     FCaretPos = 0;
     FSelAnchor = -1;
+    FFocusedItem = -1;
 
     const QString previous = FShownFile;
     const QString fullName = ExpandFileName(fileName, FileSystem().CurrentFolder());
@@ -261,6 +264,7 @@ void THtmlPane::ClearDocument()
     FVScrollBar->resize(FVScrollBar->width(), PanelHeight());
     FCaretPos = 0;
     FSelAnchor = -1;
+    FFocusedItem = -1;
     TerminateSound();
     FPaintPanel->update();
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class THtmlPane;
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
@@ -62,6 +63,20 @@ using TMouseMoveEvent = std::function<void(QObject* Sender, Qt::KeyboardModifier
 // The cursors of the viewer: a pointing hand over links, an I-beam over text.
 enum THtmlCursor { crHandPoint = 1, crIBeamText = 2 };
 QCursor HtmlCursor(THtmlCursor cursor);
+
+// A link or a form control as the keyboard and assistive technology reach
+// it, in document order.
+struct THtmlFocusItem {
+    int Start = 0; // document character range of the link's text
+    int End = 0;
+    std::string Url; // empty for a form control
+    std::string Target;
+    std::string Text;                // what the link shows, blanks collapsed
+    QWidget* Control = nullptr;      // the form control's widget
+    std::vector<QRect> Boxes;        // one per line, document coordinates
+};
+
+enum class TFindDirection { Forward, Backward };
 
 // Lines are laid out and drawn at most this wide.
 constexpr int MaxLayoutClipWidth = 2000;
@@ -278,13 +293,61 @@ public:
     // 8-bit displays, none on deeper ones.
     static const QVector<QRgb>* PaletteQuery();
 
+    // Reader operations (HtmlPaneKeyboard.cpp): the keys Ctrl+C, Ctrl+Insert,
+    // Ctrl+A, Ctrl+plus, Ctrl+minus, Ctrl+0, Tab, Shift+Tab and Enter reach
+    // them, as do Ctrl+wheel and the right-click menu.
+    // The selection as plain text (the document's copy with the system's
+    // line ends) on the clipboard; nothing happens without a selection.
+    void CopyToClipboard();
+    void SelectAll();
+    // Selects the next (previous) match after (before) the selection,
+    // going round the page once, and scrolls it into view.
+    bool FindNext(const std::string& text, bool matchCase, TFindDirection direction);
+    // Text size in steps between MinZoomSize and MaxZoomSize points;
+    // ZoomReset returns to the size before the first step.
+    static constexpr int MinZoomSize = 6;
+    static constexpr int MaxZoomSize = 36;
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
+    // Brings a document character into view.
+    void ScrollCharIntoView(int index);
+    // The page's links and form controls, from the current layout.
+    std::vector<THtmlFocusItem> FocusItems() const;
+    // The link that Tab reached, an index into FocusItems (-1: none).
+    int FocusedItem() const { return FFocusedItem; }
+    void SetFocusedItem(int index);
+    // Follows the link of FocusItems()[index] as a click on it would.
+    void FollowFocusItem(int index);
+    // The right-click menu "Copier" / "Tout sélectionner", when enabled.
+    bool ReaderMenuEnabled = false;
+    QMenu* ReaderMenu() const { return FReaderMenu; }
+    // One past the last document character index.
+    int DocumentLength() const;
+    // Every text section of the page in document order, those in tables'
+    // cells included.
+    void ForEachTextSection(const std::function<void(TSection&)>& visit) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reader keys; true when the key was one of them.
+    bool ReaderKeyPress(QKeyEvent* event);
+    void ShowReaderMenu(const QPoint& globalPos);
+    void ZoomTo(int size);
+    void PaintFocusItem(QPainter& canvas);
+    // Moves the Tab focus one item on from `from` (-1: before the first);
+    // false when there is none, so that the focus leaves the page.
+    bool MoveFocusItem(int from, bool next);
+    void FocusOutsidePane(bool next);
+    void ReportAccessibleFocus();
     enum TFileKind { KindHtml = 0, KindText = 1, KindImage = 2 };
     void LoadFile(const QString& name, TFileKind kind);
     void LoadDocument(const QString& name, TFileKind kind);
@@ -378,4 +441,8 @@ private:
         std::unique_ptr<TStringList> Results;
     };
     std::vector<TPendingSubmit> FPendingSubmits;
+
+    int FFocusedItem = -1;
+    int FZoomHome = -1; // DefFontSize before the first zoom step
+    QMenu* FReaderMenu = nullptr; // a child of the viewer, made on first use
 };

@@ -86,6 +86,12 @@ void THtmlPane::DocMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
         OnMouseDown(this, button, shift, x, y);
     setFocus();
     FLinkClicked = false;
+    // The mouse takes over from the keyboard: Enter no longer follows the
+    // link Tab reached.
+    if (FFocusedItem >= 0) {
+        FFocusedItem = -1;
+        FPaintPanel->update();
+    }
     if (button != Qt::LeftButton)
         return;
     FMouseDownOverDoc = true;
@@ -142,6 +148,10 @@ void THtmlPane::DocMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
             parameters.LinkTarget = link->Target;
         }
         OnRightClick(this, parameters);
+    }
+    if (button == Qt::RightButton) {
+        if (ReaderMenuEnabled)
+            ShowReaderMenu(FPaintPanel->mapToGlobal(QPoint(x, y)));
         return;
     }
     // 4.
@@ -284,6 +294,8 @@ void THtmlPane::AutoScrollTick()
 
 void THtmlPane::keyPressEvent(QKeyEvent* event)
 {
+    if (ReaderKeyPress(event))
+        return;
     const int position = VScrollPosition();
     switch (event->key()) {
     case Qt::Key_PageUp:
@@ -324,12 +336,16 @@ void THtmlPane::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     DrawBorder();
+    if (FFocusedItem >= 0)
+        FPaintPanel->update(); // the focus rectangle shows again
 }
 
 void THtmlPane::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     DrawBorder();
+    if (FFocusedItem >= 0)
+        FPaintPanel->update();
 }
 
 // ---------------------------------------------------------------------------

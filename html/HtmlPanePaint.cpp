@@ -186,6 +186,7 @@ void THtmlPane::PaintDocument(QPainter& canvas, const QRect& area)
         return;
     const QRect visible = area.intersected(FPaintPanel->rect());
     FSectionList.Draw(canvas, visible, MaxLayoutClipWidth, FMarginWidth - FHScrollBar->value(), FMarginHeight);
+    PaintFocusItem(canvas);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "html/HtmlParserState.h"
 #include "html/HtmlScannerText.h"
+#include "html/HtmlUtf8.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
@@ -640,7 +641,7 @@ THtmlParseResult ParseHtmlFile(TSectionList& document, TStringList& nameList, co
                                const TIncludeType& includeHandler, const TSoundType& soundHandler,
                                const TMetaType& metaHandler)
 {
-    const QByteArray data = ReadWholeFile(fileName);
+    const QByteArray data = PageBytesAs1252(ReadWholeFile(fileName));
     return RunParser(document, nameList, true, includeHandler, soundHandler, metaHandler,
                      [&](THtmlParser& p) { p.ParseHtml(data.constData(), static_cast<size_t>(data.size())); });
 }
@@ -654,7 +655,7 @@ THtmlParseResult ParseHtmlBuffer(TSectionList& document, TStringList& nameList, 
 
 THtmlParseResult ParseTextFile(TSectionList& document, TStringList& nameList, const QString& fileName)
 {
-    const QByteArray data = ReadWholeFile(fileName);
+    const QByteArray data = TextBytesAs1252(ReadWholeFile(fileName));
     return RunParser(document, nameList, true, {}, {}, {},
                      [&](THtmlParser& p) { p.ParseText(data.constData(), static_cast<size_t>(data.size())); });
 }

@@ -9,6 +9,7 @@ constexpr TSymbSet ListStarts = {OLSy, ULSy, DirSy, MenuSy, DLSy, BlockQuoteSy};
 
 // Preformatted text is handed to its section in pieces of about this size.
 constexpr size_t PrePiece = 200;
+constexpr size_t TabColumns = 8;
 
 } // namespace
 
@@ -115,6 +116,19 @@ void THtmlParser::FlushPending(std::string& pending)
     Sc.ParagraphSpace = false;
 }
 
+// A tab advances to the next multiple of TabColumns columns of the line
+// (the section holds the line's text so far), as tab-aligned columns are
+// meant to be read.
+void THtmlParser::AddPreChar(std::string& pending)
+{
+    if (!(Sc.Ch == ' ' && Sc.ChIsTab)) {
+        pending.push_back(static_cast<char>(Sc.Ch));
+        return;
+    }
+    const size_t column = (FSection ? FSection->Buff.size() : 0) + pending.size();
+    pending.append(TabColumns - column % TabColumns, ' ');
+}
+
 void THtmlParser::PreParser(int level)
 {
     CloseSection();
@@ -139,7 +153,7 @@ void THtmlParser::PreParser(int level)
             continue;
         }
         if (c != '<') {
-            pending.push_back(static_cast<char>(c));
+            AddPreChar(pending);
             Sc.GetCh();
             if (pending.size() > PrePiece)
                 FlushPending(pending);
@@ -205,7 +219,7 @@ void THtmlParser::ParseText(const char* data, size_t size)
             CloseSection();
             NewPreSection(0);
         } else {
-            pending.push_back(static_cast<char>(Sc.Ch));
+            AddPreChar(pending);
             if (pending.size() > PrePiece)
                 FlushPending(pending);
         }

@@ -81,6 +81,9 @@ private:
     void DoList(int level);
     void PreParser(int level);
     void FlushPending(std::string& pending);
+    // One character of preformatted text; a tab becomes blanks up to the
+    // next tab stop.
+    void AddPreChar(std::string& pending);
     void NewPreSection(int level);
 
     // SELECT, TEXTAREA, SCRIPT, MAP and TABLE (HtmlParserObjects.cpp).

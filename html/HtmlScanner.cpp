@@ -1,6 +1,7 @@
 #include "html/HtmlScanner.h"
 
 #include "html/HtmlSupport.h"
+#include "html/HtmlUtf8.h"
 #include "platform/Exceptions.h"
 #include "platform/StringList.h"
 
@@ -77,7 +78,7 @@ int THtmlScanner::RawChar()
     return EofChar;
 }
 
-// 2. and 3. Line ends become one CR, a tab a blank; comments and "<!"
+// 2. and 3. Line ends become one CR, a tab a blank (flagged, for PRE); comments and "<!"
 // constructs vanish (several in a row too).
 int THtmlScanner::ReadNormalised()
 {
@@ -89,8 +90,10 @@ int THtmlScanner::ReadNormalised()
                 PushBack(next);
             return CR;
         }
-        if (c == '\t')
+        if (c == '\t') {
+            ChIsTab = true;
             return ' ';
+        }
         if (c != '<' || InScript)
             return c;
         const int next = RawChar();
@@ -187,7 +190,9 @@ void THtmlScanner::ReadIncludeDirective()
     OnInclude(Win1252ToQString(command), std::move(params), buffer, size);
     size = std::min<qsizetype>(std::max(size, 0), buffer.size());
     if (size > 0) {
-        FIncludeBuffer = buffer;
+        // An included file may be written in UTF-8 like any page.
+        FIncludeBuffer = PageBytesAs1252(buffer.left(size));
+        size = static_cast<int>(FIncludeBuffer.size());
         FInclude.Pos = reinterpret_cast<const unsigned char*>(FIncludeBuffer.constData());
         FInclude.End = FInclude.Pos + size;
         FIncludeActive = true;

@@ -47,6 +47,7 @@ public:
     // Character level (used by the preformatted, TEXTAREA and SCRIPT readers).
     int Ch = EofChar;   // current character after normalisation
     int LCh = EofChar;  // its upper-case copy
+    bool ChIsTab = false; // Ch is the blank a tab became (PRE aligns on it)
     void GetCh();
 
     // Symbol level.
@@ -110,10 +111,12 @@ inline void THtmlScanner::GetCh()
         if (c > 13 && c != '<') {
             ++FMain.Pos;
             Ch = c;
+            ChIsTab = false;
             LCh = (c >= 'a' && c <= 'z') ? c - 32 : c;
             return;
         }
     }
+    ChIsTab = false;
     Ch = ReadNormalised();
     LCh = (Ch >= 'a' && Ch <= 'z') ? Ch - 32 : Ch;
 }

@@ -226,6 +226,9 @@ public:
     void WidthRange(int& minimum, int& maximum) override;
     std::string KindName() const override { return "TSection"; }
     void DumpLayout(std::string& out, int indent) const override;
+    // The laid-out width of Buff[from, to) (boxes of links for the keyboard
+    // focus and assistive technology).
+    int TextWidth(int from, int to) const { return Extent(from, to); }
 
     // 13. Appends text with the blank rules (TPreFormated: as given).
     virtual void AddText(std::string_view text);

@@ -80,6 +80,7 @@ TForm_PointsTreeView::TForm_PointsTreeView(QWidget* owner)
     connect(FUi->TVWGobj, &QTreeWidget::itemExpanded, this, &TForm_PointsTreeView::FillNode);
     FMenu = new QMenu(this);
     FMenu->setObjectName(QStringLiteral("PopupMenuTreeView"));
+    FMenu->setAccessibleName(QStringLiteral("Menu de la vue détaillée des points"));
     FMenu->addActions({FUi->PopItHighLigth, FUi->PopItAddPoint, FUi->PopItAddCluster, FUi->PopItAddCplx,
                        FUi->PopItDelete});
     FMenu->setDefaultAction(FUi->PopItHighLigth); // the default item is shown bold

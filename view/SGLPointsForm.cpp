@@ -56,6 +56,7 @@ TForm_SGLPoints::TForm_SGLPoints(QWidget* owner)
     // actions, so that their shortcuts work while the menu is never shown.
     FPopupMenu = new QMenu(this);
     FPopupMenu->setObjectName(QStringLiteral("PopupMenuSGLPoints"));
+    FPopupMenu->setAccessibleName(QStringLiteral("Menu de la visualisation"));
     const QList<QAction*> items{FUi->PopItTourne,     FUi->PopItAddOne,    FUi->PopItAddMore,
                                 FUi->PopItAddCluster, FUi->PopItShowRepere, FUi->PopItShowAxes,
                                 FUi->PopItShowTreeView, FUi->PopItShowVisu};

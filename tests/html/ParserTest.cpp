@@ -210,6 +210,16 @@ TEST(ParserPre, LinesBecomeSectionsAndBlanksStay)
     const std::vector<std::string> expected = {"a  b", " ", "c&", "d", "f", "g"};
     EXPECT_EQ(pre, expected);
     EXPECT_TRUE(page.Filled().back()->Buff == "e");
+
+    // A tab advances to the next multiple of 8 columns of its line, text
+    // under tags and entities counted; outside PRE it is one blank.
+    TParsedPage tabs("<pre>\tx\r\nab\tc<b>d</b>\te\r\n12345678\tz&amp;\ty</pre>p\tq");
+    std::vector<std::string> tabbed;
+    for (TSection* s : tabs.TextSections())
+        tabbed.push_back(s->Buff);
+    const std::vector<std::string> aligned
+        = {"        x", "ab      cd      e", "12345678        z&      y", "p q"};
+    EXPECT_EQ(tabbed, aligned);
 }
 
 TEST(ParserCentered, CenterAndDivSetJustification)
@@ -375,7 +385,8 @@ TEST(ParserEntryPoints, TextFileLinesArePreformatted)
         lines.push_back(s->Buff);
         EXPECT_TRUE(s->Fonts.FontObj(0)->TheFont().Fixed);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"one", " ", "<b>two</b> end"}));
+    // The tab after ten columns advances to column 16.
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", " ", "<b>two</b>      end"}));
 }
 
 TEST(ParserEntryPoints, ImagePageFromBuffer)

@@ -15,6 +15,9 @@
 #include "view/SGLPointsForm.h"
 #include "view/SpinEdit.h"
 
+#include <QAccessible>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -142,6 +145,27 @@ TEST_F(SceneWindow, FirstCreationBuildsTheSceneAndItsCompanions)
     EXPECT_FALSE(Part<QWidget>(Window, "LabelSGLX")->isVisible());
     for (const char* name : {"PopItTourne", "PopItShowRepere", "PopItShowAxes", "PopItShowTreeView"})
         EXPECT_FALSE(Item(name)->isChecked()) << name;
+}
+
+// What assistive technology reads: the windows, the 3D panel, the menus, the
+// tree and the dialogs are named by their French captions.
+TEST_F(SceneWindow, AssistiveTechnologyReadsTheCaptions)
+{
+    auto name = [](QObject* object) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(name(Window), "Visualisation de l'ensemble des points");
+    EXPECT_EQ(name(Window->SGLPoints()), "Visualisation de l'ensemble des points");
+    EXPECT_EQ(name(Window->PopupMenuSGLPoints()), "Menu de la visualisation");
+    EXPECT_EQ(name(Form_PointsTreeView), "Vue détaillée des points");
+    EXPECT_EQ(name(Form_PointsTreeView->TVWGobj()), "Vue détaillée des points");
+    EXPECT_EQ(name(Form_PointsTreeView->PopupMenuTreeView()), "Menu de la vue détaillée des points");
+    EXPECT_EQ(name(Form_ChangeVisu), "Paramètres de visualisation");
+    EXPECT_EQ(name(Form_AddPoint), "Ajout d'un point");
+    EXPECT_EQ(name(Form_AddCluster), "Ajout d'un cluster");
+    TForm_AddCplx complex;
+    EXPECT_EQ(name(&complex), "Ajout d'un complexe d'objets");
 }
 
 TEST_F(SceneWindow, TimerTurnsTheSceneOneDegreePerFrame)
