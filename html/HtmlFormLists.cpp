@@ -3,6 +3,7 @@
 
 #include "html/HtmlForms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -17,6 +18,51 @@
 namespace {
 
 constexpr int MaxListAutoRows = 8;
+
+// A drop-down list that builds its popup list only when it first opens. The
+// toolkit's combo box builds it (a window with a list view, its scroll bars
+// and timers, each widget posting events) at its first font change, so a
+// page of thousands of SELECTs made as many popups during the parse, which
+// never returns to the event loop: every posted event and timer made the
+// next control slower, and tearing the page down again cost as much.
+class TFormComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (FFontPending) {
+            // The font change the popup missed: it now takes the font.
+            FFontPending = false;
+            QEvent change(QEvent::FontChange);
+            QComboBox::changeEvent(&change);
+        }
+        QComboBox::showPopup();
+    }
+
+    QSize sizeHint() const override
+    {
+        FHinted = true;
+        return QComboBox::sizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // Before any size was computed from the old font and while there is
+        // no popup, a font change has nothing to update yet.
+        if (event->type() == QEvent::FontChange && !FHinted && findChild<QAbstractItemView*>() == nullptr) {
+            FFontPending = true;
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    mutable bool FHinted = false;
+    bool FFontPending = false;
+};
 
 // A positive number attribute, else fallback; never above cap.
 int CountAttribute(const TAttributeList& attributes, TAttrSymbol symbol, int fallback, int cap)
@@ -127,7 +173,7 @@ void TListBoxFormControlObj::FitToFont()
 TComboFormControlObj::TComboFormControlObj(TSectionList* document, ThtmlForm* form, const TAttributeList& attributes)
     : TListFormControlObj(document, form, attributes)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new TFormComboBox;
     combo->setEditable(false);
     combo->setFont(PreFont());
     AdoptControl(combo);

@@ -55,8 +55,16 @@ TEST_F(FormLayoutTest, SizesFollowTheControlFonts)
     EXPECT_EQ(button->width(), buttonMetrics.horizontalAdvance("Envoyer") + 20);
     EXPECT_EQ(button->height(), buttonMetrics.height() + 8);
 
-    EXPECT_EQ(Control<TCheckBoxFormControlObj>()->WindowControl()->size(), QSize(13, 13));
-    EXPECT_EQ(Control<TRadioButtonFormControlObj>()->WindowControl()->size(), QSize(13, 14));
+    // As large as the style's indicators (13 x 13 at least), so that none
+    // is cut; the radio's panel is a pixel taller.
+    const QStyle* style = QApplication::style();
+    const auto metric = [&](QStyle::PixelMetric which) { return std::max(13, style->pixelMetric(which)); };
+    EXPECT_EQ(Control<TCheckBoxFormControlObj>()->WindowControl()->size(),
+              QSize(metric(QStyle::PM_IndicatorWidth), metric(QStyle::PM_IndicatorHeight)));
+    auto* radio = Control<TRadioButtonFormControlObj>();
+    const QSize round(metric(QStyle::PM_ExclusiveIndicatorWidth), metric(QStyle::PM_ExclusiveIndicatorHeight));
+    EXPECT_EQ(radio->Button->size(), round);
+    EXPECT_EQ(radio->WindowControl()->size(), round + QSize(0, 1));
 
     auto* combo = Widget<QComboBox>(Control<TComboFormControlObj>());
     EXPECT_EQ(combo->width(), 14 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('A')) + 30);
@@ -74,6 +82,15 @@ TEST_F(FormLayoutTest, SizesFollowTheControlFonts)
     EXPECT_EQ(memo->viewport()->height(), 5 * QFontMetrics(memo->font()).height() + 5);
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // An edit box too short for its VALUE shows the start of it, also after
+    // a reset.
+    Load("<form><input name=v size=5 value=abcdefghij><input type=reset></form>");
+    auto* shortBox = Widget<QLineEdit>(Control<TEditFormControlObj>());
+    EXPECT_EQ(shortBox->cursorPosition(), 0);
+    shortBox->setCursorPosition(10);
+    Form(0)->ResetAll();
+    EXPECT_EQ(shortBox->cursorPosition(), 0);
 }
 
 TEST_F(FormLayoutTest, AbsurdAttributesGiveBoundedWidgets)
