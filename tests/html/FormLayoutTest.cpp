@@ -224,22 +224,30 @@ TEST_F(FormLayoutTest, RelayoutMovesControlsWithTheirText)
 
 TEST_F(FormLayoutTest, ManyControlsGrowLinearly)
 {
-    auto page = [](int count) {
+    auto page = [](int count, const std::string& control) {
         std::string html = "<form>";
         for (int i = 0; i < count; ++i)
-            html += "<input name=f" + std::to_string(i) + " size=4> " + (i % 10 == 9 ? "<br>" : "");
+            html += control + " " + (i % 10 == 9 ? "<br>" : "");
         return html + "</form>";
     };
-    TimeLoadAndPaint(page(100)); // warm the font caches
-    qint64 small = TimeLoadAndPaint(page(500));
-    qint64 large = TimeLoadAndPaint(page(4000));
-    small = std::min(small, TimeLoadAndPaint(page(500)));
-    large = std::min(large, TimeLoadAndPaint(page(4000)));
+    const std::string edit = "<input name=f size=4>";
+    const std::string list = "<select name=s><option>un<option>deux</select>";
+    TimeLoadAndPaint(page(100, edit)); // warm the font caches
+    qint64 small = TimeLoadAndPaint(page(500, edit));
+    qint64 large = TimeLoadAndPaint(page(4000, edit));
+    qint64 lists = TimeLoadAndPaint(page(4000, list));
+    small = std::min(small, TimeLoadAndPaint(page(500, edit)));
+    lists = std::min(lists, TimeLoadAndPaint(page(4000, list)));
+    large = std::min(large, TimeLoadAndPaint(page(4000, edit)));
     RecordProperty("LoadAndPaint500Controls_ms", static_cast<int>(small));
     RecordProperty("LoadAndPaint4000Controls_ms", static_cast<int>(large));
+    RecordProperty("LoadAndPaint4000Selects_ms", static_cast<int>(lists));
     EXPECT_EQ(Pane.SectionList().FormControlList.size(), 4000u);
     // Eight times the controls: a quadratic cost would be 64 times.
     EXPECT_LT(large, std::max<qint64>(20, small) * 20) << small << " ms for 500, " << large << " ms for 4000";
+    // Drop-down lists cost about what edit boxes do (each once cost more
+    // with every list made before it: 4000 took seconds).
+    EXPECT_LT(lists, std::max<qint64>(20, large) * 3) << lists << " ms for 4000 lists, " << large << " for edits";
     // Still usable: the last control shows at the end of the page and takes typing.
     Pane.ScrollToY(Pane.DocHeight());
     Settle();
