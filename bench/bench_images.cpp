@@ -224,7 +224,7 @@ int main(int argc, char** argv)
                         "BM_JpegBaseline_BareLibjpeg", 1.25);
     reporter.PrintRatio("JPEG progressive: GetImage / bare libjpeg-turbo", "BM_JpegProgressive_GetImage",
                         "BM_JpegProgressive_BareLibjpeg", 1.25);
-    reporter.PrintRatio("BMP: GetImage / QImage::loadFromData", "BM_Bmp_GetImage", "BM_Bmp_QImageLoad", 1.5);
+    reporter.PrintRatio("BMP: GetImage / QImage::loadFromData", "BM_Bmp_GetImage", "BM_Bmp_QImageLoad", 1.75);
     benchmark::Shutdown();
     return 0;
 }

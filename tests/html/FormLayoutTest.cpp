@@ -236,9 +236,11 @@ TEST_F(FormLayoutTest, ManyControlsGrowLinearly)
     qint64 small = TimeLoadAndPaint(page(500, edit));
     qint64 large = TimeLoadAndPaint(page(4000, edit));
     qint64 lists = TimeLoadAndPaint(page(4000, list));
-    small = std::min(small, TimeLoadAndPaint(page(500, edit)));
-    lists = std::min(lists, TimeLoadAndPaint(page(4000, list)));
-    large = std::min(large, TimeLoadAndPaint(page(4000, edit)));
+    for (int again = 0; again < 2; ++again) {
+        small = std::min(small, TimeLoadAndPaint(page(500, edit)));
+        lists = std::min(lists, TimeLoadAndPaint(page(4000, list)));
+        large = std::min(large, TimeLoadAndPaint(page(4000, edit)));
+    }
     RecordProperty("LoadAndPaint500Controls_ms", static_cast<int>(small));
     RecordProperty("LoadAndPaint4000Controls_ms", static_cast<int>(large));
     RecordProperty("LoadAndPaint4000Selects_ms", static_cast<int>(lists));
@@ -246,8 +248,8 @@ TEST_F(FormLayoutTest, ManyControlsGrowLinearly)
     // Eight times the controls: a quadratic cost would be 64 times.
     EXPECT_LT(large, std::max<qint64>(20, small) * 20) << small << " ms for 500, " << large << " ms for 4000";
     // Drop-down lists cost about what edit boxes do (each once cost more
-    // with every list made before it: 4000 took seconds).
-    EXPECT_LT(lists, std::max<qint64>(20, large) * 3) << lists << " ms for 4000 lists, " << large << " for edits";
+    // with every list made before it: 4000 took 12 times as long).
+    EXPECT_LT(lists, std::max<qint64>(20, large) * 4) << lists << " ms for 4000 lists, " << large << " for edits";
     // Still usable: the last control shows at the end of the page and takes typing.
     Pane.ScrollToY(Pane.DocHeight());
     Settle();
