@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -112,6 +113,21 @@ std::string TListFormControlObj::LineValue(int line) const
     return value.empty() ? Captions[static_cast<size_t>(line)] : value;
 }
 
+namespace {
+
+// A scroll area that takes new content queues the placing of its scroll
+// bars, which raises them over its other children; Qt then walks the
+// siblings stacked above the scroll area itself. Done now, while the control
+// is the last widget on the surface, that walk is empty; done when the
+// parse returns to the event loop, it would cross every control made after
+// this one, for every memo and list box of the page.
+void PlaceScrollBarsNow(QAbstractScrollArea* area)
+{
+    QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // List boxes
 
@@ -143,6 +159,7 @@ void TListBoxFormControlObj::ResetToInitial()
         list->setCurrentRow(chosen);
     }
     list->scrollToTop();
+    PlaceScrollBarsNow(list);
 }
 
 bool TListBoxFormControlObj::SubmitPair(int index, std::string& text)
@@ -248,6 +265,7 @@ void TTextAreaFormControlObj::ResetToInitial()
     QTextCursor cursor = memo->textCursor();
     cursor.movePosition(QTextCursor::Start);
     memo->setTextCursor(cursor);
+    PlaceScrollBarsNow(memo);
 }
 
 std::vector<std::string> TTextAreaFormControlObj::Lines() const
