@@ -199,7 +199,6 @@ QImage DecodeBmp(const QByteArray& data)
     const QSize size = reader.size();
     if (!ImageSizeAllowed(size.width(), std::abs(static_cast<int64_t>(size.height())), 4))
         return {};
-
     // Our caps decide what is too large, not the reader's default limit.
     if (QImageReader::allocationLimit() < 256)
         QImageReader::setAllocationLimit(256);

@@ -30,6 +30,7 @@ QSize IndicatorSize(const QWidget* button, QStyle::PixelMetric width, QStyle::Pi
     return {std::max(CheckSize, style->pixelMetric(width, nullptr, button)),
             std::max(CheckSize, style->pixelMetric(height, nullptr, button))};
 }
+
 // Longest text an edit box takes (the toolkit's own limit).
 constexpr int MaxEditLength = 32767;
 

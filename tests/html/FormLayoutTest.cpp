@@ -4,6 +4,7 @@
 
 #include "FormTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -68,6 +69,10 @@ TEST_F(FormLayoutTest, SizesFollowTheControlFonts)
 
     auto* combo = Widget<QComboBox>(Control<TComboFormControlObj>());
     EXPECT_EQ(combo->width(), 14 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('A')) + 30);
+    // Its popup list, made when first opened, has the list's font.
+    combo->showPopup();
+    EXPECT_EQ(combo->view()->font(), combo->font());
+    combo->hidePopup();
 
     auto* rows4 = Widget<QListWidget>(Control<TListBoxFormControlObj>(0));
     const QFontMetrics listMetrics(rows4->font());
