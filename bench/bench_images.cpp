@@ -1,7 +1,9 @@
 // Image loading throughput: a 4000 x 3000 baseline and progressive JPEG
-// through GetImage, against bare libjpeg-turbo decoding the same bytes
-// (jpeg_read_scanlines into a buffer), and BMP loading against QImage's own
-// load. Compare each pair as a ratio of the figures of one run.
+// through GetImage, against bare libjpeg-turbo decoding the same bytes into
+// the same 32-bit picture, and BMP loading against QImage's own load. Each
+// pair is printed as a ratio of the figures of one run, with its limit.
+
+#include "BenchRatios.h"
 
 #include "html/HtmlImageCache.h"
 #include "html/HtmlImages.h"
@@ -127,8 +129,15 @@ void BareErrorExit(j_common_ptr info)
     std::longjmp(reinterpret_cast<TBareError*>(info->err)->Jump, 1);
 }
 
-// The reference: libjpeg-turbo alone, RGB rows into one buffer.
-bool BareDecode(const QByteArray& data, std::vector<uint8_t>& pixels)
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_BGRA; // QImage::Format_RGB32 in memory
+#else
+constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_ARGB;
+#endif
+
+// The reference: libjpeg-turbo alone, decoding into the same 32-bit picture
+// as ours (a Format_RGB32 QImage, 4 bytes a pixel, not cleared first).
+bool BareDecode(const QByteArray& data, QImage& picture)
 {
     jpeg_decompress_struct info{};
     TBareError error{};
@@ -141,12 +150,12 @@ bool BareDecode(const QByteArray& data, std::vector<uint8_t>& pixels)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = Rgb32Space;
+    jpeg_calc_output_dimensions(&info);
+    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
     jpeg_start_decompress(&info);
-    const size_t stride = static_cast<size_t>(info.output_width) * 3;
-    pixels.resize(stride * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &pixels[info.output_scanline * stride];
+        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -157,12 +166,12 @@ bool BareDecode(const QByteArray& data, std::vector<uint8_t>& pixels)
 void BareLibjpeg(benchmark::State& state, const QByteArray& data)
 {
     for (auto _ : state) {
-        std::vector<uint8_t> pixels;
-        if (!BareDecode(data, pixels))
+        QImage picture;
+        if (!BareDecode(data, picture))
             state.SkipWithError("libjpeg failed");
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(picture.constBits());
         state.PauseTiming();
-        pixels = {};
+        picture = QImage();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * data.size());
@@ -207,7 +216,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Ours recognises the type, decodes, converts for the display and
+    // caches; the references only decode into the same 32-bit picture.
+    reporter.PrintRatio("JPEG baseline: GetImage / bare libjpeg-turbo", "BM_JpegBaseline_GetImage",
+                        "BM_JpegBaseline_BareLibjpeg", 1.25);
+    reporter.PrintRatio("JPEG progressive: GetImage / bare libjpeg-turbo", "BM_JpegProgressive_GetImage",
+                        "BM_JpegProgressive_BareLibjpeg", 1.25);
+    reporter.PrintRatio("BMP: GetImage / QImage::loadFromData", "BM_Bmp_GetImage", "BM_Bmp_QImageLoad", 1.75);
     benchmark::Shutdown();
     return 0;
 }

@@ -155,7 +155,10 @@ void TGIFImage::DrawGif(QPainter& canvas, const TGifBackdrop& backdrop, int x, i
     canvas.save();
     canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-    if (!Frame(1).Transparent || ComposedMask.isNull()) {
+    // Without a mask every pixel is the picture's. With one, what it marks
+    // shows the page, whatever frame 1 is: areas no frame has covered yet
+    // and areas restored to the background are not black squares.
+    if (ComposedMask.isNull()) {
         QImage picture = NewFilledImage(width, height, QImage::Format_RGB32, RasterBlack);
         RasterStretch(picture, display, ComposedBitmap, TRasterOp::Copy);
         canvas.drawImage(x, y, picture);

@@ -433,6 +433,13 @@ bool TGIFImage::ParseStructure()
         return false;
     ImageWidth = int(width);
     ImageHeight = int(height);
+    // The page shows through what no frame has painted yet, what a frame
+    // disposes of to the background, and transparent pixels: the file
+    // needs a mask when any of these can happen.
+    const QRect screen(0, 0, ImageWidth, ImageHeight);
+    NeedsMask = HasTransparency || !Frame(1).Area().contains(screen)
+        || std::any_of(FrameList.begin(), FrameList.end(),
+            [](const auto& frame) { return frame->Disposal >= DisposalBackground; });
     return true;
 }
 
@@ -509,7 +516,7 @@ bool TGIFImage::CreateComposedPictures()
     ComposedBitmap = NewFilledImage(ImageWidth, ImageHeight, QImage::Format_RGB32, RasterBlack);
     if (ComposedBitmap.isNull())
         return false;
-    if (HasTransparency) {
+    if (NeedsMask) {
         ComposedMask = NewFilledImage(ImageWidth, ImageHeight, QImage::Format_Grayscale8, RasterWhite);
         WorkBitmap = NewFilledImage(ImageWidth, ImageHeight, QImage::Format_RGB32, RasterBlack);
         if (ComposedMask.isNull() || WorkBitmap.isNull())
@@ -537,6 +544,7 @@ void TGIFImage::ClearFrames()
     HoldFirstTick = true;
     ColorBits = 0;
     HasTransparency = false;
+    NeedsMask = false;
 }
 
 void TGIFImage::ClearAll()
@@ -557,6 +565,7 @@ void TGIFImage::CopyGif(const TGIFImage& source)
     PlayCount = source.PlayCount;
     SpeedPercent = source.SpeedPercent;
     HasTransparency = source.HasTransparency;
+    NeedsMask = source.NeedsMask;
     Shown = source.Shown;
     ColorBits = source.ColorBits;
     GlobalPalette = source.GlobalPalette;
@@ -576,9 +585,9 @@ void TGIFImage::CopyGif(const TGIFImage& source)
     if (IsEmpty || ScanOnly)
         return;
     ComposedBitmap = NewFilledImage(ImageWidth, ImageHeight, QImage::Format_RGB32, RasterBlack);
-    if (HasTransparency)
+    if (NeedsMask)
         ComposedMask = NewFilledImage(ImageWidth, ImageHeight, QImage::Format_Grayscale8, RasterWhite);
-    if (ComposedBitmap.isNull() || (HasTransparency && ComposedMask.isNull())) {
+    if (ComposedBitmap.isNull() || (NeedsMask && ComposedMask.isNull())) {
         ClearAll(); // out of memory: the copy stays empty and draws nothing
         return;
     }
@@ -603,7 +612,10 @@ const QImage* TGIFImage::FirstFrameBitmap()
 
 const QImage* TGIFImage::FirstFrameMask()
 {
-    if (IsEmpty || ScanOnly || FrameCount == 0 || !HasTransparency)
+    if (IsEmpty || ScanOnly || FrameCount == 0)
+        return nullptr;
+    // An opaque frame 1 that covers the screen needs no mask.
+    if (!Frame(1).Transparent && Frame(1).Area().contains(QRect(0, 0, ImageWidth, ImageHeight)))
         return nullptr;
     if (!FFirstMask) {
         QImage mask = NewFilledImage(ImageWidth, ImageHeight, QImage::Format_Grayscale8, RasterWhite);

@@ -7,9 +7,10 @@
 //    give a decoded TGIFImage, or null when the data is not a GIF or cannot
 //    be decoded (nothing is thrown).
 //  - isStill: take `*FirstFrameBitmap()` (Format_RGB32, ImageWidth by
-//    ImageHeight, black where transparent) as the image and, when
-//    `HasTransparency`, `*FirstFrameMask()` (Format_Mono, white where
-//    transparent) as its mask, transparency mode 2; then drop the TGIFImage.
+//    ImageHeight, black where transparent) as the image and, when there is
+//    one, `*FirstFrameMask()` (Format_Mono, white where transparent or not
+//    covered by the frame) as its mask, transparency mode 2; then drop the
+//    TGIFImage.
 //  - animated: cache the TGIFImage itself. The first image object to use a
 //    cached one uses it directly; later ones use their own `CopyGif` of it.
 //    Painting: set `PaintedFlag` and `Shown`, call `DrawGif`. The document
@@ -142,11 +143,16 @@ public:
     int PlayCount = 1; // 0: without end
     int SpeedPercent = 100;
     bool HasTransparency = false;
+    // The page can show through the picture: some frame is transparent,
+    // frame 1 leaves part of the screen uncovered, or a frame is disposed
+    // of to the background (or to what was before it). ComposedMask and
+    // WorkBitmap exist exactly then.
+    bool NeedsMask = false;
     bool Shown = true;
     int ColorBits = 0;
     TGifPalette GlobalPalette {};
     QImage ComposedBitmap; // Format_RGB32
-    QImage ComposedMask; // Format_Grayscale8: 255 transparent, 0 opaque
+    QImage ComposedMask; // Format_Grayscale8: 255 transparent, 0 opaque (with NeedsMask)
     QImage WorkBitmap; // Format_RGB32: backdrop and picture combined
     bool NeedBackdrop = false;
     bool Running = false;
@@ -183,7 +189,8 @@ public:
     void SetShown(bool shown) { Shown = shown; }
 
     // Frame 1 alone on the logical screen; null when there is nothing
-    // decoded (or no transparency, for the mask). Made once and kept.
+    // decoded (for the mask: or when frame 1 is opaque and covers the
+    // screen). Made once and kept.
     const QImage* FirstFrameBitmap();
     const QImage* FirstFrameMask();
 

@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -91,12 +93,100 @@ void WidenNarrowChannels(QImage& image, const std::array<uint32_t, 3>& masks)
     }
 }
 
+// Where a channel sits in a pixel: the shift of its lowest bit and its
+// largest value there (0 when the mask is empty).
+struct TChannel {
+    int Shift = 0;
+    uint32_t Maximum = 0;
+};
+
+TChannel ChannelOf(uint32_t mask)
+{
+    if (mask == 0)
+        return {};
+    const int shift = std::countr_zero(mask);
+    return {shift, mask >> shift};
+}
+
+uint8_t ScaledChannel(uint32_t pixel, uint32_t mask, const TChannel& channel)
+{
+    if (channel.Maximum == 0)
+        return 0;
+    const uint64_t value = (pixel & mask) >> channel.Shift;
+    return static_cast<uint8_t>((value * 255 + channel.Maximum / 2) / channel.Maximum);
+}
+
+// Qt's reader scales a channel by 256 / (its largest value + 1), which is 0
+// for channels of more than 8 bits: 10-10-10-2 and 3-10-3 files came out
+// black. Files with such a channel are decoded here instead, each channel
+// scaled to 0..255 (0 stays 0, full stays 255). A null image when the file
+// has no such channel.
+QImage DecodeWideChannels(const QByteArray& data)
+{
+    constexpr int InfoHeader = 14;
+    constexpr int BiBitfields = 3;
+    constexpr int BiAlphaBitfields = 6;
+    const uint32_t headerSize = Read32(data, InfoHeader);
+    const int bits = Read16(data, InfoHeader + 14);
+    const uint32_t compression = Read32(data, InfoHeader + 16);
+    if (headerSize < 40 || (bits != 16 && bits != 32)
+        || (compression != BiBitfields && compression != BiAlphaBitfields))
+        return {};
+    const int at = InfoHeader + 40;
+    // Red, green, blue, then alpha when the header or the compression has one.
+    std::array<uint32_t, 4> masks = {Read32(data, at), Read32(data, at + 4), Read32(data, at + 8), 0};
+    if (headerSize >= 56 || compression == BiAlphaBitfields)
+        masks[3] = Read32(data, at + 12);
+    if (bits == 16)
+        for (uint32_t& mask : masks)
+            mask &= 0xFFFF;
+    if (std::none_of(masks.begin(), masks.end(), [](uint32_t mask) { return std::popcount(mask) > 8; }))
+        return {};
+    const auto width = static_cast<int32_t>(Read32(data, InfoHeader + 4));
+    const auto height = static_cast<int32_t>(Read32(data, InfoHeader + 8));
+    const int64_t rows = std::abs(static_cast<int64_t>(height));
+    if (!ImageSizeAllowed(width, rows, 4))
+        return {};
+    const bool topDown = height < 0;
+    const int64_t stride = (static_cast<int64_t>(bits) * width + 31) / 32 * 4;
+    const int64_t pixelsAt = Read32(data, 10);
+    QImage image(width, static_cast<int>(rows), masks[3] != 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.fill(masks[3] != 0 ? 0u : 0xFF000000u); // rows the file lacks stay black
+    std::array<TChannel, 4> channels{};
+    for (size_t i = 0; i < 4; ++i)
+        channels[i] = ChannelOf(masks[i]);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    for (int64_t row = 0; row < rows; ++row) {
+        const int64_t start = pixelsAt + row * stride;
+        if (start < 0 || start + stride > data.size())
+            break;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(topDown ? row : rows - 1 - row)));
+        const uint8_t* source = bytes + start;
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = 0;
+            if (bits == 16)
+                pixel = source[2 * x] | (uint32_t{source[2 * x + 1]} << 8);
+            else
+                pixel = source[4 * x] | (uint32_t{source[4 * x + 1]} << 8) | (uint32_t{source[4 * x + 2]} << 16)
+                        | (uint32_t{source[4 * x + 3]} << 24);
+            const uint8_t alpha = masks[3] != 0 ? ScaledChannel(pixel, masks[3], channels[3]) : 255;
+            line[x] = qRgba(ScaledChannel(pixel, masks[0], channels[0]), ScaledChannel(pixel, masks[1], channels[1]),
+                            ScaledChannel(pixel, masks[2], channels[2]), alpha);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 QImage DecodeBmp(const QByteArray& data)
 {
     if (ImageFileType(data) != TImageFileType::Bmp)
         return {};
+    if (QImage wide = DecodeWideChannels(data); !wide.isNull())
+        return wide;
     QByteArray bytes = data; // shared, not copied
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -105,8 +195,9 @@ QImage DecodeBmp(const QByteArray& data)
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    const QSize size = reader.size(); // reads the header only
-    if (!ImageSizeAllowed(size.width(), size.height(), 4))
+    // The header only. A negative height is a file stored top row first.
+    const QSize size = reader.size();
+    if (!ImageSizeAllowed(size.width(), std::abs(static_cast<int64_t>(size.height())), 4))
         return {};
     // Our caps decide what is too large, not the reader's default limit.
     if (QImageReader::allocationLimit() < 256)

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <charconv>
@@ -18,8 +19,18 @@ namespace {
 
 constexpr int EditInitialWidth = 120;
 constexpr int EditHeight = 20;
+// Check boxes and radio buttons are at least 13 x 13 (the radio's panel one
+// pixel taller), and as large as the indicator the style draws, which would
+// otherwise lose its right and bottom edges.
 constexpr int CheckSize = 13;
-constexpr int RadioPanelHeight = 14;
+
+QSize IndicatorSize(const QWidget* button, QStyle::PixelMetric width, QStyle::PixelMetric height)
+{
+    const QStyle* style = button->style();
+    return {std::max(CheckSize, style->pixelMetric(width, nullptr, button)),
+            std::max(CheckSize, style->pixelMetric(height, nullptr, button))};
+}
+
 // Longest text an edit box takes (the toolkit's own limit).
 constexpr int MaxEditLength = 32767;
 
@@ -109,8 +120,12 @@ TEditFormControlObj::TEditFormControlObj(
 
 void TEditFormControlObj::ResetToInitial()
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(FControl.data()))
+    if (auto* edit = qobject_cast<QLineEdit*>(FControl.data())) {
         edit->setText(Win1252ToQString(Value));
+        // The caret goes to the start, so that a VALUE longer than the box
+        // shows its beginning rather than its end.
+        edit->setCursorPosition(0);
+    }
 }
 
 bool TEditFormControlObj::SubmitPair(int index, std::string& text)
@@ -185,7 +200,7 @@ TCheckBoxFormControlObj::TCheckBoxFormControlObj(
         Value = "On";
     IsChecked = attributes.FindAttribute(CheckedSy) != nullptr;
     auto* box = new QCheckBox;
-    box->resize(CheckSize, CheckSize);
+    box->resize(IndicatorSize(box, QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight));
     AdoptControl(box);
     QObject::connect(box, &QCheckBox::clicked, Context(), [this] { ReportClick(); });
     ResetToInitial();
@@ -221,10 +236,11 @@ TRadioButtonFormControlObj::TRadioButtonFormControlObj(
     IsChecked = attributes.FindAttribute(CheckedSy) != nullptr;
     auto* panel = new QWidget;
     panel->setAutoFillBackground(true);
-    panel->resize(CheckSize, RadioPanelHeight);
     auto* button = new TFormRadioButton(panel);
     button->setAutoExclusive(false);
-    button->setGeometry(0, 0, CheckSize, CheckSize);
+    const QSize indicator = IndicatorSize(button, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight);
+    button->setGeometry(QRect(QPoint(0, 0), indicator));
+    panel->resize(indicator.width(), indicator.height() + 1);
     Button = button;
     AdoptControl(panel, button);
     QObject::connect(button, &QRadioButton::clicked, Context(), [this] { Clicked(); });

@@ -3,7 +3,9 @@
 
 #include "html/HtmlForms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -17,6 +19,51 @@
 namespace {
 
 constexpr int MaxListAutoRows = 8;
+
+// A drop-down list that builds its popup list only when it first opens. The
+// toolkit's combo box builds it (a window with a list view, its scroll bars
+// and timers, each widget posting events) at its first font change, so a
+// page of thousands of SELECTs made as many popups during the parse, which
+// never returns to the event loop: every posted event and timer made the
+// next control slower, and tearing the page down again cost as much.
+class TFormComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (FFontPending) {
+            // The font change the popup missed: it now takes the font.
+            FFontPending = false;
+            QEvent change(QEvent::FontChange);
+            QComboBox::changeEvent(&change);
+        }
+        QComboBox::showPopup();
+    }
+
+    QSize sizeHint() const override
+    {
+        FHinted = true;
+        return QComboBox::sizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // Before any size was computed from the old font and while there is
+        // no popup, a font change has nothing to update yet.
+        if (event->type() == QEvent::FontChange && !FHinted && findChild<QAbstractItemView*>() == nullptr) {
+            FFontPending = true;
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    mutable bool FHinted = false;
+    bool FFontPending = false;
+};
 
 // A positive number attribute, else fallback; never above cap.
 int CountAttribute(const TAttributeList& attributes, TAttrSymbol symbol, int fallback, int cap)
@@ -66,6 +113,21 @@ std::string TListFormControlObj::LineValue(int line) const
     return value.empty() ? Captions[static_cast<size_t>(line)] : value;
 }
 
+namespace {
+
+// A scroll area that takes new content queues the placing of its scroll
+// bars, which raises them over its other children; Qt then walks the
+// siblings stacked above the scroll area itself. Done now, while the control
+// is the last widget on the surface, that walk is empty; done when the
+// parse returns to the event loop, it would cross every control made after
+// this one, for every memo and list box of the page.
+void PlaceScrollBarsNow(QAbstractScrollArea* area)
+{
+    QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // List boxes
 
@@ -97,6 +159,7 @@ void TListBoxFormControlObj::ResetToInitial()
         list->setCurrentRow(chosen);
     }
     list->scrollToTop();
+    PlaceScrollBarsNow(list);
 }
 
 bool TListBoxFormControlObj::SubmitPair(int index, std::string& text)
@@ -127,7 +190,7 @@ void TListBoxFormControlObj::FitToFont()
 TComboFormControlObj::TComboFormControlObj(TSectionList* document, ThtmlForm* form, const TAttributeList& attributes)
     : TListFormControlObj(document, form, attributes)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new TFormComboBox;
     combo->setEditable(false);
     combo->setFont(PreFont());
     AdoptControl(combo);
@@ -202,6 +265,7 @@ void TTextAreaFormControlObj::ResetToInitial()
     QTextCursor cursor = memo->textCursor();
     cursor.movePosition(QTextCursor::Start);
     memo->setTextCursor(cursor);
+    PlaceScrollBarsNow(memo);
 }
 
 std::vector<std::string> TTextAreaFormControlObj::Lines() const

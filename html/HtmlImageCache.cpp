@@ -1,12 +1,18 @@
 #include "html/HtmlImageCache.h"
 
 #include "html/HtmlSupport.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 
 std::string ImageCacheKey(const std::string& name)
 {
     return UpperCase1252(TrimSpaces(name));
+}
+
+std::string ImageFileCacheKey(const std::string& name)
+{
+    return "file:" + FileSystem().NativePath(Win1252ToQString(TrimSpaces(name))).toStdString();
 }
 
 TStringBitmapList& BitmapList()
@@ -48,9 +54,9 @@ TBitmapItem* TStringBitmapList::Take(int index)
     return item;
 }
 
-void TStringBitmapList::Release(const std::string& name)
+void TStringBitmapList::ReleaseKey(const std::string& key)
 {
-    const int index = IndexOf(ImageCacheKey(name));
+    const int index = IndexOf(key);
     if (index >= 0)
         Item(index)->UsageCount = std::max(0, Item(index)->UsageCount - 1);
 }

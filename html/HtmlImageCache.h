@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide image cache shared by every viewer: images by name
-// (upper-cased, trimmed), kept while image objects use them and for a few
-// page loads after.
+// The process-wide image cache shared by every viewer: images by the file
+// read (or by the upper-cased, trimmed name given to the viewer's image
+// request handler), kept while image objects use them and for a few page
+// loads after.
 
 #include "html/HtmlBitmaps.h"
 #include "platform/TObject.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 class TGIFImage;
+
+std::string ImageCacheKey(const std::string& name);
 
 class TBitmapItem : public TObject {
 public:
@@ -39,7 +42,9 @@ public:
     // Age 0, one more use; returns the item.
     TBitmapItem* Take(int index);
     // One use less for the item of that name (any case, blanks around).
-    void Release(const std::string& name);
+    void Release(const std::string& name) { ReleaseKey(ImageCacheKey(name)); }
+    // One use less for the item of exactly that key.
+    void ReleaseKey(const std::string& key);
     // Every item one step older; unused items older than the maximum age go.
     void Age();
     // Frees unused items older than n and keeps n as the maximum age.
@@ -64,5 +69,8 @@ private:
 
 // The cache of the process.
 TStringBitmapList& BitmapList();
-// Cache key of an image name: upper-cased and trimmed.
+// Cache key of an image name given to OnImageRequest: upper-cased and trimmed.
 std::string ImageCacheKey(const std::string& name);
+// Cache key of an image file: the host path that reading the name reads
+// (its case as on disk), marked so that it never equals a name's key.
+std::string ImageFileCacheKey(const std::string& name);

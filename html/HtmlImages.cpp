@@ -122,7 +122,7 @@ TImageObj::~TImageObj() noexcept(false)
 void TImageObj::ReleaseCachedImage()
 {
     if (!FCacheKey.empty())
-        BitmapList().Release(FCacheKey);
+        BitmapList().ReleaseKey(FCacheKey);
     FCacheKey.clear();
 }
 
@@ -161,7 +161,7 @@ void TImageObj::Load(TImageContext& document)
             document.WaitingList.push_back({name, this});
         } else if (result.Loaded()) {
             State = TImageState::Loaded;
-            FCacheKey = ImageCacheKey(name);
+            FCacheKey = result.CacheKey;
             Image = result.Image;
             Mask = result.Mask;
             Animated = result.Animated;
@@ -320,7 +320,10 @@ void TImageObj::PaintPlaceholder(QPainter& canvas, int x, int y, const TFontObj*
         font.setPixelSize(PointsToPixels(8));
         canvas.setFont(font);
         canvas.setPen(HasBorder && run ? ToQColor(run->TheFont().Color) : QColor(Qt::black));
-        WrapTextInBox(canvas, QRect(x + IconArea, y + Inset, ImageWidth - IconArea - Inset, ImageHeight - 2 * Inset),
+        // The box was sized for the icon area and the measured text (+ 2):
+        // the text wraps in all of that width, or its last word would go
+        // to a line the box cuts off.
+        WrapTextInBox(canvas, QRect(x + IconArea, y + Inset, ImageWidth - IconArea, ImageHeight - 2 * Inset),
                       AltText);
         canvas.restore();
     }
@@ -425,11 +428,10 @@ bool DecodeGif(const QByteArray& data, TDecoded& decoded)
     if (frame == nullptr || frame->isNull())
         return false;
     decoded.Image = ToSharedPalette(*frame);
-    if (gif->HasTransparency) {
-        if (const QImage* mask = gif->FirstFrameMask()) {
-            decoded.Mask = *mask;
-            decoded.Transparency = TTransparency::TGif;
-        }
+    // Transparent pixels and the screen around a smaller frame show the page.
+    if (const QImage* mask = gif->FirstFrameMask()) {
+        decoded.Mask = *mask;
+        decoded.Transparency = TTransparency::TGif;
     }
     return !decoded.Image.isNull();
 }
@@ -469,9 +471,10 @@ bool LoadNamed(TImageContext& document, const std::string& name, TDecoded& decod
 TImageResult GetImage(TImageContext& document, const std::string& name, TTransparency& transparency)
 {
     TImageResult result;
-    const std::string key = ImageCacheKey(name);
-    if (key.empty())
+    if (ImageCacheKey(name).empty())
         return result;
+    const std::string key = document.OnImageRequest ? ImageCacheKey(name) : ImageFileCacheKey(name);
+    result.CacheKey = key;
     TStringBitmapList& cache = BitmapList();
     if (const int index = cache.IndexOf(key); index >= 0) {
         TBitmapItem* item = cache.Take(index);

@@ -180,6 +180,7 @@ struct TImageResult {
     std::shared_ptr<TGIFImage> Animated;
     bool Pending = false;
     bool FromCache = false;
+    std::string CacheKey; // the entry that holds the image (Release it by this)
     bool Loaded() const { return !Image.isNull() || Animated != nullptr; }
 };
 
@@ -187,5 +188,8 @@ struct TImageResult {
 // from the cache; otherwise the data comes from OnImageRequest or from the
 // file of that name, and the type is recognised by content. transparency is
 // in/out: TRANSP asks for a corner-colour mask; GIF and PNG transparency is
-// reported back.
+// reported back. Files are cached under the path actually read, so two
+// names that differ only in case are one picture when they name one file
+// and two when they name two; names given to OnImageRequest are cached by
+// their upper-cased, trimmed text.
 TImageResult GetImage(TImageContext& document, const std::string& name, TTransparency& transparency);

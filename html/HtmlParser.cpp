@@ -591,7 +591,11 @@ void THtmlParser::DoControl(int level)
 {
     EnsureSection(level);
     const Symb tag = Sy();
-    const std::string kind = tag == InputSy ? AttributeText(TypeSy) : std::string(SymbName(tag));
+    std::string kind = tag == InputSy ? AttributeText(TypeSy) : std::string(SymbName(tag));
+    // An INPUT whose TYPE names another tag is of an unknown type: a text
+    // field, not a list or a memo.
+    if (tag == InputSy && (UpperCase1252(kind) == SymbName(SelectSy) || UpperCase1252(kind) == SymbName(TextAreaSy)))
+        kind = "text";
     TSectionControl* control = FSection->AddFormControl(kind, Sc.Attributes(), FCell, FForm);
     if (tag == SelectSy)
         ReadOptions(control);

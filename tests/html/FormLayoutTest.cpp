@@ -4,6 +4,7 @@
 
 #include "FormTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -55,11 +56,23 @@ TEST_F(FormLayoutTest, SizesFollowTheControlFonts)
     EXPECT_EQ(button->width(), buttonMetrics.horizontalAdvance("Envoyer") + 20);
     EXPECT_EQ(button->height(), buttonMetrics.height() + 8);
 
-    EXPECT_EQ(Control<TCheckBoxFormControlObj>()->WindowControl()->size(), QSize(13, 13));
-    EXPECT_EQ(Control<TRadioButtonFormControlObj>()->WindowControl()->size(), QSize(13, 14));
+    // As large as the style's indicators (13 x 13 at least), so that none
+    // is cut; the radio's panel is a pixel taller.
+    const QStyle* style = QApplication::style();
+    const auto metric = [&](QStyle::PixelMetric which) { return std::max(13, style->pixelMetric(which)); };
+    EXPECT_EQ(Control<TCheckBoxFormControlObj>()->WindowControl()->size(),
+              QSize(metric(QStyle::PM_IndicatorWidth), metric(QStyle::PM_IndicatorHeight)));
+    auto* radio = Control<TRadioButtonFormControlObj>();
+    const QSize round(metric(QStyle::PM_ExclusiveIndicatorWidth), metric(QStyle::PM_ExclusiveIndicatorHeight));
+    EXPECT_EQ(radio->Button->size(), round);
+    EXPECT_EQ(radio->WindowControl()->size(), round + QSize(0, 1));
 
     auto* combo = Widget<QComboBox>(Control<TComboFormControlObj>());
     EXPECT_EQ(combo->width(), 14 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('A')) + 30);
+    // Its popup list, made when first opened, has the list's font.
+    combo->showPopup();
+    EXPECT_EQ(combo->view()->font(), combo->font());
+    combo->hidePopup();
 
     auto* rows4 = Widget<QListWidget>(Control<TListBoxFormControlObj>(0));
     const QFontMetrics listMetrics(rows4->font());
@@ -74,6 +87,15 @@ TEST_F(FormLayoutTest, SizesFollowTheControlFonts)
     EXPECT_EQ(memo->viewport()->height(), 5 * QFontMetrics(memo->font()).height() + 5);
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // An edit box too short for its VALUE shows the start of it, also after
+    // a reset.
+    Load("<form><input name=v size=5 value=abcdefghij><input type=reset></form>");
+    auto* shortBox = Widget<QLineEdit>(Control<TEditFormControlObj>());
+    EXPECT_EQ(shortBox->cursorPosition(), 0);
+    shortBox->setCursorPosition(10);
+    Form(0)->ResetAll();
+    EXPECT_EQ(shortBox->cursorPosition(), 0);
 }
 
 TEST_F(FormLayoutTest, AbsurdAttributesGiveBoundedWidgets)
@@ -207,22 +229,32 @@ TEST_F(FormLayoutTest, RelayoutMovesControlsWithTheirText)
 
 TEST_F(FormLayoutTest, ManyControlsGrowLinearly)
 {
-    auto page = [](int count) {
+    auto page = [](int count, const std::string& control) {
         std::string html = "<form>";
         for (int i = 0; i < count; ++i)
-            html += "<input name=f" + std::to_string(i) + " size=4> " + (i % 10 == 9 ? "<br>" : "");
+            html += control + " " + (i % 10 == 9 ? "<br>" : "");
         return html + "</form>";
     };
-    TimeLoadAndPaint(page(100)); // warm the font caches
-    qint64 small = TimeLoadAndPaint(page(500));
-    qint64 large = TimeLoadAndPaint(page(4000));
-    small = std::min(small, TimeLoadAndPaint(page(500)));
-    large = std::min(large, TimeLoadAndPaint(page(4000)));
+    const std::string edit = "<input name=f size=4>";
+    const std::string list = "<select name=s><option>un<option>deux</select>";
+    TimeLoadAndPaint(page(100, edit)); // warm the font caches
+    qint64 small = TimeLoadAndPaint(page(500, edit));
+    qint64 large = TimeLoadAndPaint(page(4000, edit));
+    qint64 lists = TimeLoadAndPaint(page(4000, list));
+    for (int again = 0; again < 2; ++again) {
+        small = std::min(small, TimeLoadAndPaint(page(500, edit)));
+        lists = std::min(lists, TimeLoadAndPaint(page(4000, list)));
+        large = std::min(large, TimeLoadAndPaint(page(4000, edit)));
+    }
     RecordProperty("LoadAndPaint500Controls_ms", static_cast<int>(small));
     RecordProperty("LoadAndPaint4000Controls_ms", static_cast<int>(large));
+    RecordProperty("LoadAndPaint4000Selects_ms", static_cast<int>(lists));
     EXPECT_EQ(Pane.SectionList().FormControlList.size(), 4000u);
     // Eight times the controls: a quadratic cost would be 64 times.
     EXPECT_LT(large, std::max<qint64>(20, small) * 20) << small << " ms for 500, " << large << " ms for 4000";
+    // Drop-down lists cost about what edit boxes do (each once cost more
+    // with every list made before it: 4000 took 12 times as long).
+    EXPECT_LT(lists, std::max<qint64>(20, large) * 4) << lists << " ms for 4000 lists, " << large << " for edits";
     // Still usable: the last control shows at the end of the page and takes typing.
     Pane.ScrollToY(Pane.DocHeight());
     Settle();

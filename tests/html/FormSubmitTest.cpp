@@ -61,8 +61,14 @@ TEST_F(FormSubmitTest, EnterSubmitsAFormWithOneVisibleFieldOnly)
 
 TEST_F(FormSubmitTest, TypedTextIsSubmittedAndResetRestoresThePage)
 {
+    // TYPE select and textarea are unknown types for INPUT: text fields.
     Load("<form><input name=q value=abc> <input type=checkbox name=c checked>"
+         "<input type=select name=s value=x><input type=TextArea name=t value=y>"
          "<input type=submit name=go value=\"Envoyer\"> <input type=reset></form>");
+    EXPECT_NE(Control<TEditFormControlObj>(1), nullptr);
+    EXPECT_NE(Control<TEditFormControlObj>(2), nullptr);
+    EXPECT_EQ(Control<TListFormControlObj>(), nullptr);
+    EXPECT_EQ(Control<TTextAreaFormControlObj>(), nullptr);
     QLineEdit* edit = Widget<QLineEdit>(Control<TEditFormControlObj>());
     edit->clear();
     QTest::keyClicks(edit, "xyz");
@@ -70,7 +76,7 @@ TEST_F(FormSubmitTest, TypedTextIsSubmittedAndResetRestoresThePage)
     Click(Control<TButtonFormControlObj>(0));
     ASSERT_EQ(Submissions.size(), 1u);
     EXPECT_EQ(Submissions[0].Method, "Get");
-    EXPECT_EQ(Submissions[0].Results, (Pairs { "q=xyz", "go=Envoyer" }));
+    EXPECT_EQ(Submissions[0].Results, (Pairs { "q=xyz", "s=x", "t=y", "go=Envoyer" }));
 
     Click(Control<TButtonFormControlObj>(1));
     EXPECT_EQ(edit->text(), "abc");

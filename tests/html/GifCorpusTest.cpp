@@ -72,7 +72,10 @@ TEST(GifCorpus, EveryFileDecodesOrIsRefusedCleanly)
         EXPECT_LE(int64_t { gif->ImageWidth } * gif->ImageHeight, MaxGifPixels);
         if (isStill) {
             ASSERT_NE(gif->FirstFrameBitmap(), nullptr) << path.toStdString();
-            EXPECT_EQ(gif->FirstFrameMask() != nullptr, gif->HasTransparency);
+            // A mask where the page may show: transparent pixels, or screen
+            // that the frame leaves uncovered.
+            const bool covers = gif->Frame(1).Area().contains(QRect(0, 0, gif->ImageWidth, gif->ImageHeight));
+            EXPECT_EQ(gif->FirstFrameMask() != nullptr, gif->Frame(1).Transparent || !covers) << path.toStdString();
         }
         // Play every frame and draw each kind of way.
         gif->Shown = true;

@@ -6,9 +6,8 @@
 //  - Our picture grows to cover frames that lie beyond the logical screen;
 //    ImageMagick cuts them at the screen. Only the screen is compared.
 //  - Where ImageMagick shows no picture at all (before any frame painted a
-//    pixel, or after "restore to background") it has a transparent pixel.
-//    Ours is transparent too when the file has any transparency; in a file
-//    without transparency we have no mask and show black there.
+//    pixel, or after "restore to background") it has a transparent pixel;
+//    ours is transparent there too, whatever colour is under our mask.
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +104,6 @@ protected:
     // number of frames compared.
     int Compare(const TDecoded& d, const std::string& what)
     {
-        const bool transparent = d.Summary["transparent"].toBool();
         const size_t frames = std::min(d.Ours.size(), d.Theirs.size());
         for (size_t i = 0; i < frames; ++i) {
             const QImage ours = d.Ours[i].convertToFormat(QImage::Format_ARGB32);
@@ -117,8 +115,7 @@ protected:
                 for (int x = 0; x < std::min(ours.width(), theirs.width()); ++x) {
                     const QRgb p = ours.pixel(x, y), q = theirs.pixel(x, y);
                     if (qAlpha(q) == 0) {
-                        const bool nothing = qAlpha(p) == 0 || (!transparent && (p & 0xFFFFFF) == 0);
-                        different += !nothing;
+                        different += qAlpha(p) != 0;
                     } else {
                         different += p != q;
                     }

@@ -110,6 +110,18 @@ TEST(GifImage, StillGifBecomesFramePlacedOnTheScreenWithMask)
     ASSERT_TRUE(opaque);
     EXPECT_EQ(opaque->FirstFrameMask(), nullptr);
     EXPECT_EQ(Rgb(*opaque->FirstFrameBitmap(), 1, 1), Blue);
+
+    // An opaque frame of 3 x 2 at (2, 1) on a 6 x 4 screen: the screen
+    // around it is transparent, not a black border.
+    auto inset = LoadGifFromBytes(TGifBuilder(6, 4, FourColors()).Frame(SolidFrame(2, 1, 3, 2, 2)).Bytes(), isStill);
+    ASSERT_TRUE(inset);
+    mask = inset->FirstFrameMask();
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(Rgb(*mask, 0, 0), White);
+    EXPECT_EQ(Rgb(*mask, 5, 3), White);
+    EXPECT_EQ(Rgb(*mask, 2, 1), Black);
+    EXPECT_EQ(Rgb(*mask, 4, 2), Black);
+    EXPECT_EQ(Rgb(*inset->FirstFrameBitmap(), 4, 2), Blue);
 }
 
 TEST(GifImage, EntryPointsTellAnimatedFromStillAndRefuseOtherData)
@@ -607,6 +619,53 @@ TEST(GifImage, TransparentPixelsShowTheBackdrop)
         // straight over what the canvas holds.
         EXPECT_EQ(Rgb(canvas, 3, 1), disposal == DisposalLeave ? Green : Blue) << disposal;
     }
+}
+
+TEST(GifImage, OpaqueAnimationsShowThePageWhereNothingIsPainted)
+{
+    // No transparent pixel anywhere. Frame 1 is red over (0, 0)-(2, 3) of a
+    // 4 x 4 screen; frame 2, green over (1, 1)-(2, 2), is restored to the
+    // background; frame 3 is one blue pixel at (0, 0).
+    TFrameSpec second = SolidFrame(1, 1, 2, 2, 1);
+    second.Control = true;
+    second.Disposal = DisposalBackground;
+    TGifBuilder b(4, 4, FourColors());
+    b.Frame(SolidFrame(0, 0, 3, 4, 0)).Frame(second).Frame(SolidFrame(0, 0, 1, 1, 2));
+    auto gif = Decode(b.Bytes());
+    ASSERT_TRUE(gif);
+    EXPECT_FALSE(gif->HasTransparency);
+    ASSERT_TRUE(gif->NeedsMask);
+    TGifBackdrop backdrop;
+    backdrop.DocumentColor = White;
+    const auto draw = [&] {
+        QImage canvas = Canvas(White);
+        QPainter painter(&canvas);
+        gif->DrawGif(painter, backdrop, 0, 0, 4, 4);
+        return canvas;
+    };
+    QImage shown = draw();
+    EXPECT_EQ(Rgb(shown, 0, 0), Red);
+    EXPECT_EQ(Rgb(shown, 3, 0), White) << "not yet covered by any frame";
+    gif->SetFrameIndex(2);
+    shown = draw();
+    EXPECT_EQ(Rgb(shown, 2, 2), Green);
+    EXPECT_EQ(Rgb(shown, 3, 3), White);
+    gif->SetFrameIndex(3);
+    shown = draw();
+    EXPECT_EQ(Rgb(shown, 0, 0), Blue);
+    EXPECT_EQ(Rgb(shown, 1, 1), White) << "restored to the background";
+    EXPECT_EQ(Rgb(shown, 0, 1), Red);
+    // A copy plays with a mask of its own.
+    TGIFImage copy;
+    copy.CopyGif(*gif);
+    EXPECT_TRUE(copy.NeedsMask);
+    EXPECT_FALSE(copy.ComposedMask.isNull());
+
+    // A file that never uncovers anything keeps the plain picture.
+    auto plain = Decode(TGifBuilder(2, 2, FourColors()).Frame(SolidFrame(0, 0, 2, 2, 0)).Frame(SolidFrame(0, 0, 1, 1, 1)).Bytes());
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->NeedsMask);
+    EXPECT_TRUE(plain->ComposedMask.isNull());
 }
 
 TEST(GifImage, BackdropTilesLineUpWithThePage)

@@ -4,13 +4,16 @@
 #include "html/GifImage.h"
 #include "html/HtmlImageCache.h"
 #include "html/HtmlImages.h"
+#include "GifTestFiles.h"
 #include "ImageTestSupport.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -99,6 +102,44 @@ TEST_F(ImageObjects, SameSourceIsLoadedOnceAndFreedAtTheFifthAgeingStep)
     }
     BitmapList().Age();
     EXPECT_EQ(BitmapList().Count(), 0);
+}
+
+TEST_F(ImageObjects, FilesAreCachedByThePathRead)
+{
+    // The host's files: "pic.bmp" (red) and "PIC.bmp" (blue) are two files
+    // there, and "Pic.BMP" finds "pic.bmp" when it is alone.
+    TNativeFileSystem native;
+    TScopedFileSystem host{native};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto save = [&](const char* name, Qt::GlobalColor color) {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(color);
+        ASSERT_TRUE(picture.save(folder.filePath(QString::fromLatin1(name)), "BMP"));
+    };
+    save("pic.bmp", Qt::red);
+    const std::string base = folder.path().toStdString() + "/";
+    auto lower = Image({{SrcSy, base + "pic.bmp"}});
+    auto mixed = Image({{SrcSy, base + "Pic.BMP"}});
+    lower->SizeImage(Document, 500, nullptr);
+    mixed->SizeImage(Document, 500, nullptr);
+    EXPECT_EQ(mixed->State, TImageState::Loaded);
+    EXPECT_EQ(BitmapList().Count(), 1) << "one file, one entry";
+
+    save("PIC.bmp", Qt::blue);
+    auto upper = Image({{SrcSy, base + "PIC.bmp"}});
+    upper->SizeImage(Document, 500, nullptr);
+    ASSERT_EQ(upper->State, TImageState::Loaded);
+    EXPECT_EQ(lower->Image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(upper->Image.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(BitmapList().Count(), 2);
+
+    // Each image gives its use back to its own entry.
+    lower.reset();
+    mixed.reset();
+    BitmapList().Purge();
+    ASSERT_EQ(BitmapList().Count(), 1);
+    EXPECT_EQ(BitmapList().Item(0)->UsageCount, 1);
 }
 
 TEST_F(ImageObjects, CacheOperationsRespectUses)
@@ -198,6 +239,14 @@ TEST_F(ImageObjects, PngShowsTheErrorPlaceholderWithItsAltText)
         return false;
     };
     EXPECT_TRUE(inkIn(QRect(24, 4, image->ImageWidth - 28, image->ImageHeight - 8))) << "ALT text";
+    // The box is as wide as the text measured: its last word stays on the
+    // first line, which is the only one the box has room for.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(PointsToPixels(8));
+    const QFontMetrics metrics(font);
+    EXPECT_TRUE(inkIn(QRect(24 + metrics.horizontalAdvance(QStringLiteral("Plan du ")), 4,
+                            metrics.horizontalAdvance(QStringLiteral("site")), metrics.height())))
+        << "last word of the ALT text";
     EXPECT_TRUE(inkIn(QRect(4, 4, 16, 16))) << "icon";
     // Sunken frame on a white page: the right side takes silver.
     EXPECT_EQ(canvas.pixel(image->ImageWidth - 1, 10), qRgb(192, 192, 192));
@@ -361,6 +410,27 @@ TEST_F(ImageObjects, GifsGoToTheDecoderStillOnesBecomeBitmaps)
     }
     EXPECT_TRUE(first->Animated->PaintedFlag);
     EXPECT_EQ(canvas.pixel(4, 4) & 0xFFFFFF, 0x008000u);
+
+    // A still, opaque frame of 30 x 20 at (15, 10) on a 60 x 40 screen: the
+    // page shows around it.
+    Files.AddFile(QStringLiteral("C:\\Docs\\inset.gif"),
+                  giftest::TGifBuilder(60, 40, giftest::FourColors())
+                      .Frame(giftest::SolidFrame(15, 10, 30, 20, 0))
+                      .Bytes());
+    auto inset = Image({{SrcSy, "C:\\Docs\\inset.gif"}});
+    inset->SizeImage(Document, 400, nullptr);
+    ASSERT_EQ(inset->State, TImageState::Loaded);
+    EXPECT_EQ(inset->ImageWidth, 60);
+    QImage page(64, 44, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        inset->PaintAt(painter, 2, 2, nullptr, clWhite);
+    }
+    EXPECT_EQ(page.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(page.pixel(61, 41) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(page.pixel(17, 12) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(46, 31) & 0xFFFFFF, 0xFF0000u);
 
     auto broken = Image({{SrcSy, "C:\\Docs\\broken.gif"}});
     broken->SizeImage(Document, 400, nullptr);
