@@ -45,16 +45,23 @@ void ThtmlTable::PaintGrid(QPainter& canvas, const QRect& area, int gridX, int g
     const int gridHeight = GridHeight();
     const QRect grid(gridX, gridY, GridWidth, gridHeight);
     // With BORDERCOLOR what is left between the cells (one pixel more round
-    // each with BORDER, for its bevel) takes the border colour.
+    // each with BORDER, for its bevel) takes the border colour. Only the part
+    // of the grid being painted is cut up, by the cells that cross it: a
+    // region of every cell of a long table would cost each paint the whole
+    // table.
     const int bevelMargin = Border ? 1 : 0;
-    if (BdrOn) {
-        QRegion spacing(grid);
+    const QRect painted = grid & area;
+    if (BdrOn && !painted.isEmpty()) {
+        QRegion spacing(painted);
         for (TObject* item : Rows)
             for (TObject* c : *static_cast<TCellList*>(item)) {
                 const auto* cell = static_cast<TCellObj*>(c);
-                if (!cell->IsFiller())
-                    spacing -= cell->Box.translated(gridX, gridY)
-                                   .adjusted(-bevelMargin, -bevelMargin, bevelMargin, bevelMargin);
+                if (cell->IsFiller())
+                    continue;
+                const QRect box = SafelyTranslated(cell->Box, gridX, gridY)
+                                      .adjusted(-bevelMargin, -bevelMargin, bevelMargin, bevelMargin);
+                if (box.intersects(painted))
+                    spacing -= box;
             }
         const QColor color = ToQColor(BdrColor);
         for (const QRect& part : spacing)

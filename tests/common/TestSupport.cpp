@@ -9,7 +9,9 @@
 
 QString CorpusFolder()
 {
-    const QString folder = QDir::cleanPath(QStringLiteral(KORVALITH_CORPUS_DIR));
+    // A worktree beside the main checkout names the corpus in the environment.
+    const QString named = qEnvironmentVariable("KORVALITH_CORPUS_DIR");
+    const QString folder = QDir::cleanPath(named.isEmpty() ? QStringLiteral(KORVALITH_CORPUS_DIR) : named);
     return QDir(folder).exists() ? folder : QString();
 }
 

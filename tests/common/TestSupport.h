@@ -50,7 +50,9 @@ inline QString TestDataPath(const QString& relative)
     return QStringLiteral(KORVALITH_TEST_DATA "/") + relative;
 }
 
-// ../shared/corpus when present; empty otherwise (tests that need it skip).
+// ../shared/corpus (or the folder named by the environment variable
+// KORVALITH_CORPUS_DIR) when present; empty otherwise (tests that need it
+// skip).
 QString CorpusFolder();
 
 // Runs `action` on the next modal widget that appears (a message box or a
