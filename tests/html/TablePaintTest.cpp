@@ -62,8 +62,9 @@ TEST(TablePaint, BackgroundsFillTheCellsAndTheBorderColourTheSpacing)
 
     // A paint of a band cuts only the cells that cross it; the band looks
     // as it does in a whole paint, wherever its edges fall.
-    TParsedPage tall("<table border=1 cellspacing=3 bordercolor=red>" + Repeat("<tr><td>un<td bgcolor=blue>deux", 30) +
-                         "</table>",
+    // Row spans reach into bands that start below their first row.
+    TParsedPage tall("<table border=1 cellspacing=3 bordercolor=red>" +
+                         Repeat("<tr><td rowspan=3>un<td bgcolor=blue>deux<tr><td>trois<tr><td>quatre", 10) + "</table>",
                      300);
     const QImage whole = tall.Render(300, 400);
     for (int top : {0, 7, 101, 250}) {
