@@ -394,9 +394,14 @@ void THtmlScanner::Next()
         Sy = TextTok;
         ReadTextRun();
     }
+    if (ParagraphSpace && EndsParagraphSpace())
+        ParagraphSpace = false;
+}
+
+bool THtmlScanner::EndsParagraphSpace() const
+{
     // The one blank that collapsing leaves between block tags (a line end,
     // an empty line) shows nothing: the next P still finds its space made.
     const bool loneBlank = Sy == TextTok && !InPre && LCToken == " ";
-    if (ParagraphSpace && ParagraphContent.Contains(Sy) && !loneBlank)
-        ParagraphSpace = false;
+    return ParagraphContent.Contains(Sy) && !loneBlank;
 }

@@ -55,9 +55,14 @@ TEST(ParserBlocks, ParagraphsEmitOneSpaceForARun)
         TParsedPage spaced(html);
         EXPECT_EQ(CountOf<TParagraphSpace>(spaced.Doc), 1) << html;
     }
-    // Text, even one character, between them is content.
+    // Text, even one character, between them is content; so is a table
+    // cell's first text, read before the cell's own paragraph rule applies.
     TParsedPage content("one<p>.<p>two");
     EXPECT_EQ(CountOf<TParagraphSpace>(content.Doc), 2);
+    for (const char* html : {"<table><tr><td>&nbsp;</table>\n<p>two", "<table><tr><td>x</table><p>two"}) {
+        TParsedPage afterTable(html);
+        EXPECT_EQ(CountOf<TParagraphSpace>(afterTable.Doc), 1) << html;
+    }
     // P ALIGN sets the justification of the paragraph only.
     TParsedPage aligned("<p align=center>mid<p>left");
     const auto filled = aligned.Filled();
