@@ -114,16 +114,23 @@ void PrintMemoryPerMB(const std::string& label, const std::string& page)
 {
     const QString html = QString::fromLatin1(page);
     const double megabytes = double(page.size()) / double(MB1);
-    const double ours = PeakBytesAdded([&] {
+    const auto layOutOurs = [&] {
         TLaidOutPage laid(page, Width);
         benchmark::DoNotOptimize(laid.Height);
-    });
-    const double reference = PeakBytesAdded([&] {
+    };
+    const auto layOutReference = [&] {
         QTextDocument doc;
         doc.setTextWidth(Width);
         doc.setHtml(html);
         benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-    });
+    };
+    // Each runs once before it is measured, so that what the first run of
+    // either leaves for good (font engine caches, glyph tables) is not
+    // counted as the page's.
+    layOutOurs();
+    const double ours = PeakBytesAdded(layOutOurs);
+    layOutReference();
+    const double reference = PeakBytesAdded(layOutReference);
     if (ours < 0 || reference <= 0) {
         std::printf("%s: peak memory not measurable here\n", label.c_str());
         return;
