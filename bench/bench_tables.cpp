@@ -1,7 +1,9 @@
 // Layout of a page of 200 tables of 10 x 10 cells, with column and row
 // spans and percentage widths, at width 800: parse plus layout, and layout
 // alone, against Qt's rich-text engine (QTextDocument: setHtml, then a full
-// layout) on the same page in the same run.
+// layout) on the same page in the same run. And one scroll step (the
+// 16-pixel strip a line scroll uncovers) down a table of 2,000 rows with
+// BORDERCOLOR, against the same table without it.
 
 #include "BenchLayout.h"
 #include "BenchRatios.h"
@@ -14,6 +16,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <memory>
@@ -120,8 +124,44 @@ void BM_TablesQTextDocument(benchmark::State& state)
     }
 }
 
+constexpr int LongRows = 2000;
+constexpr int ScreenHeight = 600;
+constexpr int LineStep = 16;
+
+std::string LongTablePage(bool borderColor)
+{
+    std::string page = "<html><body><table border=1 cellpadding=2 width=100%";
+    page += borderColor ? " bordercolor=navy>\n" : ">\n";
+    for (int r = 0; r < LongRows; ++r)
+        page += "<tr><td>ligne " + std::to_string(r + 1) +
+                "<td>deuxieme colonne<td bgcolor=silver>3<td>une quatrieme colonne un peu plus longue</tr>\n";
+    page += "</table></body></html>\n";
+    return page;
+}
+
+// Arg 0: without BORDERCOLOR, 1: with it. Each step scrolls one line down
+// the middle half of the table and paints the strip at the bottom of the
+// screen, as the viewer does after scrolling the pixels it already has.
+void BM_LongTableScrollStep(benchmark::State& state)
+{
+    static TLaidOutPage plain(LongTablePage(false), Width);
+    static TLaidOutPage coloured(LongTablePage(true), Width);
+    TLaidOutPage& laid = state.range(0) ? coloured : plain;
+    QImage screen(Width, ScreenHeight, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    const QRect strip(0, ScreenHeight - LineStep, Width, LineStep);
+    int top = laid.Height / 4;
+    for (auto _ : state) {
+        top = top + LineStep > laid.Height * 3 / 4 ? laid.Height / 4 : top + LineStep;
+        QPainter painter(&screen);
+        laid.Doc.SetScrollOffset(top);
+        laid.Doc.Draw(painter, strip, 2000, 0, 0);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LongTableScrollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_TablesParseLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TablesLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TablesQTextDocument)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -139,6 +179,8 @@ int main(int argc, char** argv)
     reporter.PrintRatio(
         "200 tables: parse+layout / QTextDocument", "BM_TablesParseLayout", "BM_TablesQTextDocument", 0.5);
     reporter.PrintRatio("200 tables: layout alone / QTextDocument", "BM_TablesLayout", "BM_TablesQTextDocument", 0.5);
+    reporter.PrintRatio("2,000 rows: scroll step BORDERCOLOR / without", "BM_LongTableScrollStep/1",
+        "BM_LongTableScrollStep/0", 1.5);
     benchmark::Shutdown();
     return 0;
 }

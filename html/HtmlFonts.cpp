@@ -63,6 +63,10 @@ void TFontObj::SetFont(const TMyFont& font)
 void TFontObj::UpdateMetrics()
 {
     const TFontMetricsEntry& metrics = MetricsOf(FFont);
+    // The run takes the cached font, equal to its own: runs of the same font
+    // then share one font private instead of each keeping the copy a style
+    // change detached (a page has thousands of runs and a handful of fonts).
+    static_cast<QFont&>(FFont) = metrics.Font;
     TextHeight = metrics.Height;
     FontHeight = TextHeight + std::max(0, metrics.Leading);
     Descent = metrics.Descent;

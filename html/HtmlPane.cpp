@@ -14,6 +14,8 @@
 #include <QCursor>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr int MaxAnchorLength = 255;
@@ -184,9 +186,10 @@ void THtmlPane::LoadDocument(const QString& name, TFileKind kind)
         FBaseTarget = result.BaseTarget;
         FSectionList.BackgroundImage();
         LayoutDocument();
-        if (!destination.empty())
-            JumpToAnchor(destination);
-        else if (FShownFile != previous) {
+        // Another file opens at its top when it has no anchor of that name,
+        // not at the offset of the page left behind.
+        const bool jumped = !destination.empty() && JumpToAnchor(destination);
+        if (!jumped && FShownFile != previous) {
             ScrollToY(0);
             SetHorizontal(0);
         }
@@ -548,11 +551,35 @@ void THtmlPane::SetHistoryMaxCount(int value)
         ClearHistory();
 }
 
+// The scroll state is read before the defaults change: new fonts and
+// spacing heights no longer match the section tops of the layout on screen,
+// and a position read between the two can fall into a gap (and go to the
+// top). The page's own colours (BODY TEXT and LINK) stay.
 void THtmlPane::ApplyFontChange()
 {
-    FSectionList.SetDefaults(FFontName, FPreFontName, FSectionList.Background, FHotSpotColor, FFontColor, FFontSize);
-    if (FSectionList.Count() > 0)
-        Reformat();
+    const bool relayout = FSectionList.Count() > 0 && !FProcessing;
+    const int state = relayout ? GetScrollState() : 0;
+    FSectionList.SetDefaults(FFontName, FPreFontName, FSectionList.Background, FSectionList.HotSpotColor,
+                             FSectionList.FontColor, FFontSize);
+    if (relayout) {
+        TProcessingScope busy(*this);
+        LayoutDocument();
+        SetScrollState(state);
+    }
+    FPaintPanel->update();
+}
+
+// Colours change no metrics: the runs are recoloured and the page repainted.
+// A document colour that is still the former default follows the new one;
+// one the page chose keeps it.
+void THtmlPane::ApplyColorChange(TColor formerFontColor, TColor formerHotSpotColor)
+{
+    if (FProcessing)
+        return; // the next load takes the new defaults
+    const TColor fontColor = FSectionList.FontColor == formerFontColor ? FFontColor : FSectionList.FontColor;
+    const TColor hotSpot = FSectionList.HotSpotColor == formerHotSpotColor ? FHotSpotColor : FSectionList.HotSpotColor;
+    FSectionList.SetDefaults(FSectionList.FontName, FSectionList.PreFontName, FSectionList.Background, hotSpot,
+                             fontColor, FSectionList.FontSize);
     FPaintPanel->update();
 }
 
@@ -591,16 +618,14 @@ void THtmlPane::SetCharSet(int value)
 
 void THtmlPane::SetDefFontColor(TColor value)
 {
-    FFontColor = value;
-    FSectionList.FontColor = value;
-    FPaintPanel->update();
+    const TColor former = std::exchange(FFontColor, value);
+    ApplyColorChange(former, FHotSpotColor);
 }
 
 void THtmlPane::SetDefHotSpotColor(TColor value)
 {
-    FHotSpotColor = value;
-    FSectionList.HotSpotColor = value;
-    FPaintPanel->update();
+    const TColor former = std::exchange(FHotSpotColor, value);
+    ApplyColorChange(FFontColor, former);
 }
 
 void THtmlPane::SetDefBackground(TColor value)

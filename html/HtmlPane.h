@@ -355,6 +355,7 @@ private:
     void TerminateSound();
     void GiveDefaults();
     void ApplyFontChange();
+    void ApplyColorChange(TColor formerFontColor, TColor formerHotSpotColor);
     // Re-lays out keeping the position, busy and with the hourglass.
     void RelayoutKeepingPosition(bool loadBackground);
     void LayoutKeepingScrollState();

@@ -11,6 +11,9 @@ constexpr TSymbSet ListStarts = {OLSy, ULSy, DirSy, MenuSy, DLSy, BlockQuoteSy};
 constexpr size_t PrePiece = 200;
 constexpr size_t TabColumns = 8;
 
+// The DOS end-of-file mark some editors leave at the end of a text file.
+constexpr char DosEndOfFile = 26;
+
 } // namespace
 
 // A list at `level`; an end tag of any list closes it. Nesting deeper than
@@ -182,10 +185,13 @@ void THtmlParser::PreParser(int level)
             continue;
         }
         // Style, font, link, image, form, MAP and SCRIPT tags act as in the
-        // block parser; any other tag is ignored.
+        // block parser; any other tag is ignored. The size tags are among the
+        // ignored ones: a stray end tag would pop the fixed-pitch font.
         switch (Sy()) {
         case TTSy: case CodeSy: case KbdSy: case SampSy:
         case TTEndSy: case CodeEndSy: case KbdEndSy: case SampEndSy:
+        case BigSy: case SmallSy: case BigEndSy: case SmallEndSy:
+        case SubSy: case SupSy: case SubEndSy: case SupEndSy:
         case BaseSy: case BgSoundSy: case MetaSy:
             break;
         default:
@@ -207,6 +213,9 @@ void THtmlParser::PreParser(int level)
 // "<!" constructs are still removed by the character reader.
 void THtmlParser::ParseText(const char* data, size_t size)
 {
+    // A final DOS end-of-file byte ends the text; it is no character of it.
+    if (size > 0 && data[size - 1] == DosEndOfFile)
+        --size;
     Sc.Start(data, size);
     FSection.reset();
     PushFont(PreFont());

@@ -275,8 +275,9 @@ void THtmlParser::TableParser(int level)
                 Next();
                 while (Sy() == TextTok && Sc.LCToken == " ")
                     Next();
-                // A P at the top of a cell adds no space.
-                Sc.ParagraphSpace = true;
+                // A P at the top of a cell adds no space; the cell's first
+                // symbol, already read, counts as coming after it.
+                Sc.ParagraphSpace = !Sc.EndsParagraphSpace();
                 NewSection(0);
                 BlockParser(0, CellEnds);
                 break;

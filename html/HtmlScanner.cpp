@@ -399,6 +399,14 @@ void THtmlScanner::Next()
         Sy = TextTok;
         ReadTextRun();
     }
-    if (ParagraphSpace && ParagraphContent.Contains(Sy))
+    if (ParagraphSpace && EndsParagraphSpace())
         ParagraphSpace = false;
+}
+
+bool THtmlScanner::EndsParagraphSpace() const
+{
+    // The one blank that collapsing leaves between block tags (a line end,
+    // an empty line) shows nothing: the next P still finds its space made.
+    const bool loneBlank = Sy == TextTok && !InPre && LCToken == " ";
+    return ParagraphContent.Contains(Sy) && !loneBlank;
 }

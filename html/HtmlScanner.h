@@ -61,6 +61,9 @@ public:
     bool InPre = false;          // white space kept, ">" is text
     bool InScript = false;       // comments are not removed
     bool ParagraphSpace = false; // a paragraph space was just emitted
+    // Whether the current symbol shows something, so that a paragraph space
+    // before it no longer counts as just emitted.
+    bool EndsParagraphSpace() const;
 
     // Reads an entity starting at the current "&" and returns its text.
     std::string ReadEntity();

@@ -300,12 +300,21 @@ TSectionControl* TSection::ControlAt(int pos) const
     return nullptr;
 }
 
+// Sizes follow the default size; a face or a colour follows the defaults
+// only where it was the former default, so that what the page chose (FONT
+// FACE and COLOR, BODY TEXT and LINK) survives a change of size or colour.
 void TSection::RefreshFonts()
 {
-    auto refresh = [this](TMyFont& font, bool link) {
-        font.setFamily(Win1252ToQString(font.Fixed ? Document->PreFontName : Document->FontName));
+    const TFontDefaults& former = Document->FormerDefaults;
+    auto refresh = [this, &former](TMyFont& font, bool link) {
+        const std::string& formerFace = font.Fixed ? former.PreFontName : former.FontName;
+        if (font.family() == Win1252ToQString(formerFace))
+            font.setFamily(Win1252ToQString(font.Fixed ? Document->PreFontName : Document->FontName));
         font.SetLogicalSize(font.LogicalSize(), Document->FontSize);
-        font.Color = link ? Document->HotSpotColor : Document->FontColor;
+        if (link && font.Color == former.HotSpotColor)
+            font.Color = Document->HotSpotColor;
+        else if (!link && font.Color == former.FontColor)
+            font.Color = Document->FontColor;
     };
     for (TObject* item : Fonts) {
         auto* run = static_cast<TFontObj*>(item);
@@ -603,6 +612,7 @@ void TSectionList::Clear()
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, TColor background,
                                TColor hotSpot, TColor fontColor, int fontSize)
 {
+    FormerDefaults = {FontName, PreFontName, FontColor, HotSpotColor};
     FontName = fontName.substr(0, MaxFontName);
     PreFontName = preFontName.substr(0, MaxFontName);
     HotSpotColor = hotSpot;

@@ -304,6 +304,9 @@ public:
     void AddText(std::string_view text) override;
     void Finish() override;
     int ComputeLayout(int y, int& charIndex, int& widest, IndentManager& indents) override;
+    // Drawn clipped to the width of the cell being painted, so that a long
+    // line in a table cell stays out of the next cell.
+    int Paint(QPainter& canvas, const QRect& area, int y, int x) override;
     void WidthRange(int& minimum, int& maximum) override;
     std::string KindName() const override { return "TPreFormated"; }
 };
@@ -381,6 +384,14 @@ private:
 
 using TScriptEvent = std::function<void(QObject* Sender, const std::string& Language, const std::string& Script)>;
 
+// The faces and colours a document's runs take from its defaults.
+struct TFontDefaults {
+    std::string FontName;
+    std::string PreFontName;
+    TColor FontColor = clBtnText;
+    TColor HotSpotColor = 0xFF0000;
+};
+
 // The document.
 class TSectionList : public TCell {
 public:
@@ -395,6 +406,9 @@ public:
     int FontSize = 12;
     TColor FontColor = clBtnText;
     TColor HotSpotColor = 0xFF0000; // blue
+    // The defaults before the last SetDefaults: RefreshFonts moves the runs
+    // that used them to the new ones.
+    TFontDefaults FormerDefaults;
     TColor Background = clBtnFace;
     std::string BackgroundName;
     QImage BackgroundBitmap;

@@ -305,19 +305,22 @@ void TSection::FinishLine(LineRec& line, int& y, IndentManager& indents, std::ve
             }
         }
     }
-    // Justification, the text width taken without trailing blanks.
+    // Justification, the text width taken without trailing blanks, between
+    // the real bounds (preformatted lines too, though they are fitted
+    // against an unlimited width). A line wider than its room starts at the
+    // left bound whatever its justification, where scrolling reaches it.
     int textEnd = end;
     while (textEnd > line.Start && Buff[textEnd - 1] == ' ')
         --textEnd;
     const int textWidth = Extent(line.Start, textEnd);
     const int left = indents.LeftBoundAt(line.Y);
     const int right = indents.RightBoundAt(line.Y);
-    switch (FWrap ? Justify : JustLeft) {
+    switch (Justify) {
     case JustCenter:
         line.LineX = std::max(left, (left + right - textWidth) / 2);
         break;
     case JustRight:
-        line.LineX = right - textWidth - 1;
+        line.LineX = std::max(left, right - textWidth - 1);
         break;
     default:
         line.LineX = left;

@@ -63,6 +63,19 @@ int TSection::Paint(QPainter& canvas, const QRect& area, int y, int x)
     return y + SectionHeight;
 }
 
+int TPreFormated::Paint(QPainter& canvas, const QRect& area, int y, int x)
+{
+    const TCell* cell = Document->PaintingCell;
+    if (cell == nullptr || y > area.bottom() || y + std::max(DrawHeight, SectionHeight) < area.top())
+        return TSection::Paint(canvas, area, y, x);
+    canvas.save();
+    canvas.setClipRect(QRect(x, area.top(), std::max(0, cell->IMgr.PaintClipWidth), area.height()),
+                       Qt::IntersectClip);
+    const int after = TSection::Paint(canvas, area, y, x);
+    canvas.restore();
+    return after;
+}
+
 // 3. to 5. Text on the baseline run by run, the selection opaque, inline
 // images and form controls at the current x.
 void TSection::PaintLine(QPainter& canvas, LineRec& line, int x, int yOff)
@@ -166,7 +179,8 @@ void TSection::PaintMarker(QPainter& canvas, const LineRec& line, int x, int yOf
     }
 }
 
-// 7. A rule: a solid bar with COLOR, otherwise a bevel (black with NOSHADE).
+// 7. A rule: a solid bar with COLOR, otherwise a bevel (black with NOSHADE);
+// a rule of size 1 is a shadow-coloured line.
 int THorzLine::Paint(QPainter& canvas, const QRect& area, int y, int x)
 {
     if (y > area.bottom() || y + SectionHeight < area.top())
@@ -180,6 +194,13 @@ int THorzLine::Paint(QPainter& canvas, const QRect& area, int y, int x)
     const bool whiteBackground = (ColorToRGB(Document->Background) & 0xFFFFFF) == 0xFFFFFF;
     const QColor shadow = NoShade ? QColor(Qt::black) : ToQColor(clBtnShadow);
     const QColor light = NoShade ? QColor(Qt::black) : whiteBackground ? ToQColor(clSilver) : ToQColor(clBtnHighlight);
+    // A bevel one pixel thick would be all highlight (its bottom edge drawn
+    // last), white, and vanish on a white or ivory page: it is one row of
+    // the shadow colour instead.
+    if (Thickness == 1) {
+        canvas.fillRect(bar, shadow);
+        return y + SectionHeight;
+    }
     const int l = bar.left(), t = bar.top(), r = bar.left() + bar.width() - 1, b = bar.top() + bar.height() - 1;
     canvas.setPen(shadow);
     canvas.drawLine(l, b, l, t);

@@ -188,6 +188,11 @@ private:
 
     // HtmlTablesPaint.cpp
     void PaintGrid(QPainter& canvas, const QRect& area, int gridX, int gridY);
+    // The cells (no fillers) of the rows that cross [top, bottom] (grid
+    // relative), with those of rows above whose row span reaches into it, in
+    // painting order; found by binary search, so a paint of a long table
+    // costs the rows it shows.
+    std::vector<TCellObj*> CellsCrossing(int top, int bottom) const;
 
     TCell* FEnclosingCell;
     bool FTooManyColumns = false;

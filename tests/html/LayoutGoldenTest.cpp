@@ -1,5 +1,6 @@
-// Golden layout dumps: each page of tests/data/layout/*.htm, and a handful
-// of corpus pages, is laid out at 600 pixels and its dump compared with the
+// Golden layout dumps: each page of tests/data/layout/*.htm (and each plain
+// text file *.text, read as the viewer reads text files), and a handful of
+// corpus pages, is laid out at 600 pixels and its dump compared with the
 // .txt beside it. KORVALITH_REBASELINE=1 rewrites the expected files after a
 // deliberate change. Every corpus page parses, lays out and paints.
 
@@ -40,7 +41,10 @@ std::string DumpOfFile(const QString& path, int width)
     doc.ImageContext.ExpandImageName = [folder](const std::string& name) {
         return QStringToWin1252(folder) + name;
     };
-    ParseHtmlFile(doc, names, path);
+    if (path.endsWith(QStringLiteral(".text")))
+        ParseTextFile(doc, names, path);
+    else
+        ParseHtmlFile(doc, names, path);
     int widest = 0, chars = 0;
     doc.DoLayout(0, width, widest, chars);
     return doc.LayoutDump();
@@ -66,11 +70,12 @@ void CompareWithGolden(const std::string& dump, const QString& expectedPath)
 TEST(LayoutGolden, TestPagesMatchTheirDumps)
 {
     const QDir folder(TestDataPath(QStringLiteral("layout")));
-    const QStringList pages = folder.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+    const QStringList pages =
+        folder.entryList({QStringLiteral("*.htm"), QStringLiteral("*.text")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(pages.isEmpty());
     for (const QString& page : pages) {
         const QString path = folder.filePath(page);
-        CompareWithGolden(DumpOfFile(path, 600), path.left(path.size() - 4) + QStringLiteral(".txt"));
+        CompareWithGolden(DumpOfFile(path, 600), folder.filePath(QFileInfo(page).completeBaseName() + QStringLiteral(".txt")));
     }
 }
 

@@ -78,6 +78,23 @@ TEST(LayoutLines, JustificationPlacesLines)
     EXPECT_EQ(centred.LineX, (400 - TextWidthOf(*filled[0], "mid")) / 2);
     const LineRec& right = page.Line(*filled[1], 0);
     EXPECT_EQ(right.LineX, 400 - TextWidthOf(*filled[1], "right") - 1);
+
+    // A line wider than its room starts at the left bound, right-aligned or
+    // centred, never left of it where no scrolling reaches.
+    const std::string word(60, 'm');
+    for (const char* align : {"right", "center"}) {
+        TParsedPage wide(std::string("<ul><p align=") + align + ">" + word + "</ul>", 300);
+        const TSection* s = wide.Filled()[0];
+        EXPECT_EQ(wide.Line(*s, 0).LineX, TSection::IndentPerLevel) << align;
+    }
+
+    // Preformatted lines follow CENTER and DIV ALIGN, measured against the
+    // real right bound.
+    TParsedPage pre("<center><pre>mid</pre></center><div align=right><pre>right  </pre></div>", 400);
+    const auto lines = pre.Filled();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(pre.Line(*lines[0], 0).LineX, (400 - TextWidthOf(*lines[0], "mid")) / 2);
+    EXPECT_EQ(pre.Line(*lines[1], 0).LineX, 400 - TextWidthOf(*lines[1], "right") - 1);
 }
 
 TEST(LayoutLines, PreformattedTextNeverWraps)
@@ -96,14 +113,14 @@ TEST(LayoutLines, EmptyParagraphTakesNoLineButBreakOnEmptyLineDoes)
     TParsedPage paraPlain("a<p>b");
     const int lineHeight = one.Filled()[0]->Fonts.FontObj(0)->FontHeight;
     EXPECT_EQ(two.Height - one.Height, lineHeight);
-    // The blank between the two P tags ends the paragraph space run, so a
-    // second space is added, but the empty paragraph itself has no line.
+    // The empty paragraph has no line, and the blank between the two P tags
+    // adds no second space.
     int emptyLines = 0;
     for (TSection* s : para.TextSections())
         if (s->Buff.empty())
             emptyLines += s->Lines.Count();
     EXPECT_EQ(emptyLines, 0);
-    EXPECT_EQ(para.Height - paraPlain.Height, para.Doc.Section(1)->SectionHeight);
+    EXPECT_EQ(para.Height, paraPlain.Height);
 }
 
 TEST(LayoutFloats, LeftImageWithTextOnItsRightAndClearBelow)
@@ -378,4 +395,37 @@ TEST(LayoutPaint, RulesBevelOrSolid)
     const int y2 = plain->YPosition + (plain->SectionHeight - plain->Thickness) / 2;
     EXPECT_EQ(image.pixelColor(100, y2), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(100, y2 + 1), QColor(0, 0, 0));
+
+    // A rule of size 1 is one row of the shadow colour, visible on a white
+    // or ivory page; size 2 keeps its bevel (shadow on top, light below).
+    for (const char* background : {"white", "#FFFFF0"}) {
+        TParsedPage thin(std::string("<body bgcolor=") + background + "><hr size=1><hr size=2>", 200);
+        const QImage picture = thin.Render(200, 60);
+        const auto thinRules = RulesOf(thin);
+        const THorzLine* one = thinRules.at(0);
+        const int row = one->YPosition + (one->SectionHeight - 1) / 2;
+        EXPECT_EQ(picture.pixelColor(100, row), ToQColor(clBtnShadow)) << background;
+        EXPECT_EQ(picture.pixelColor(100, row - 1), ToQColor(thin.Doc.Background)) << background;
+        EXPECT_EQ(picture.pixelColor(100, row + 1), ToQColor(thin.Doc.Background)) << background;
+        const THorzLine* two = thinRules.at(1);
+        const int top = two->YPosition + (two->SectionHeight - 2) / 2;
+        EXPECT_EQ(picture.pixelColor(100, top), ToQColor(clBtnShadow)) << background;
+        EXPECT_NE(picture.pixelColor(100, top + 1), ToQColor(clBtnShadow)) << background;
+    }
+}
+
+TEST(LayoutPaint, PreformattedTextFollowsJustification)
+{
+    // Centred PRE text is drawn where layout put it, not at the left edge.
+    TParsedPage centred("<center><pre>milieu</pre></center>", 400);
+    const QImage image = centred.Render(400, 30);
+    const LineRec& placed = centred.Line(*centred.Filled()[0], 0);
+    ASSERT_GT(placed.LineX, 100);
+    int firstInk = 400;
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < placed.Height(); ++y)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                firstInk = std::min(firstInk, x);
+    EXPECT_GE(firstInk, placed.LineX);
+    EXPECT_LT(firstInk, placed.LineX + 10);
 }

@@ -10,6 +10,7 @@ namespace {
 
 const QString PageA = QStringLiteral("C:\\Pages\\a.htm");
 const QString PageB = QStringLiteral("C:\\Pages\\b.htm");
+const QString PageC = QStringLiteral("C:\\Pages\\c.htm");
 
 std::string AnchoredPage()
 {
@@ -25,6 +26,7 @@ protected:
     {
         AddPage(PageA, AnchoredPage());
         AddPage(PageB, "<title>Page B</title><p>Deux</p>");
+        AddPage(PageC, "<title>Page C</title>" + LongBody(80));
         AddPage(QStringLiteral("C:\\Pages\\notes.txt"), "du texte");
         AddPicture(QStringLiteral("C:\\Pages\\pic.bmp"), 40, 30);
     }
@@ -59,6 +61,16 @@ TEST_F(PaneLoadTest, LowerCaseAnchorJumpsAndReloadingWithoutAnchorKeepsThePositi
 
     Pane.LoadHtmlFile(PageB);
     EXPECT_EQ(Pane.VScrollPosition(), 0) << "another file starts at the top";
+
+    // Also when the anchor asked for is not in it; the same file with a
+    // missing anchor keeps its place, as without one.
+    Pane.LoadHtmlFile(PageA + QStringLiteral("#fin"));
+    Pane.LoadHtmlFile(PageC + QStringLiteral("#absente"));
+    EXPECT_EQ(Pane.ShownFile(), PageC);
+    EXPECT_EQ(Pane.VScrollPosition(), 0);
+    Pane.ScrollToY(300);
+    Pane.LoadHtmlFile(PageC + QStringLiteral("#absente"));
+    EXPECT_EQ(Pane.VScrollPosition(), 300);
 }
 
 TEST_F(PaneLoadTest, MissingFileKeepsThePreviousPageAndNamesTheFile)
@@ -243,6 +255,72 @@ TEST_F(PaneLoadTest, MarginChangeKeepsTheScrollState)
     Pane.SetScrollState(-1);
     Pane.SetScrollState(0x7FFF0000);
     EXPECT_EQ(Pane.GetScrollState(), state) << "bad states are ignored";
+}
+
+TEST_F(PaneLoadTest, LoweringTheFontSizeKeepsTheReadingPosition)
+{
+    // Views whose top lies in the last pixels of a paragraph space: the
+    // space shrinks with the font, and a state read after that finds no
+    // section there.
+    Pane.SetDefFontSize(14);
+    Pane.LoadHtmlFile(PageC);
+    std::vector<int> positions;
+    for (TObject* item : Pane.SectionList()) {
+        const auto* space = dynamic_cast<const TParagraphSpace*>(item);
+        const int y = space ? space->YPosition + space->SectionHeight - 1 : 0;
+        // The first section's state counts from 0 (it owns the margin).
+        if (space && item != Pane.SectionList().Section(0) && y < Pane.DocHeight() / 2 && positions.size() < 6)
+            positions.push_back(y);
+    }
+    ASSERT_EQ(positions.size(), 6u);
+    for (int y : positions) {
+        Pane.SetDefFontSize(14);
+        Pane.ScrollToY(y);
+        ASSERT_EQ(Pane.VScrollPosition(), y);
+        const int state = Pane.GetScrollState();
+        Pane.SetDefFontSize(12);
+        const TSectionBase* top = Pane.SectionList().Section(state >> 16);
+        EXPECT_EQ(Pane.VScrollPosition(), top->YPosition + (state & 0xFFFF)) << y;
+    }
+}
+
+TEST_F(PaneLoadTest, DefaultColoursShowAtOnceAndThePagesOwnColoursStay)
+{
+    const QString plain = QStringLiteral("C:\\Pages\\plain.htm");
+    const QString own = QStringLiteral("C:\\Pages\\own.htm");
+    const std::string body = "Texte <a href=\"b.htm\">lien</a> <font color=red>rouge</font>";
+    AddPage(plain, body);
+    AddPage(own, "<body text=navy link=maroon>" + body);
+    auto colourOf = [this](const std::string& word) {
+        for (TObject* item : Pane.SectionList())
+            if (auto* s = dynamic_cast<TSection*>(item); s && s->Buff.find(word) != std::string::npos)
+                return s->Fonts.GetFontObjAt(static_cast<int>(s->Buff.find(word)))->TheFont().Color;
+        return clNone;
+    };
+    constexpr TColor green = 0x008000, teal = 0x808000;
+    Pane.LoadHtmlFile(plain);
+    Pane.SetDefFontColor(green);
+    Pane.SetDefHotSpotColor(teal);
+    EXPECT_EQ(colourOf("Texte"), green);
+    EXPECT_EQ(colourOf("lien"), teal);
+    EXPECT_EQ(colourOf("rouge"), clRed);
+    const QImage shown = Pane.PaintPanel()->grab().toImage();
+    bool greenShown = false;
+    for (int y = 0; y < shown.height() && !greenShown; ++y)
+        for (int x = 0; x < shown.width() && !greenShown; ++x)
+            greenShown = qGreen(shown.pixel(x, y)) > 90 && qRed(shown.pixel(x, y)) < 40 && qBlue(shown.pixel(x, y)) < 40;
+    EXPECT_TRUE(greenShown);
+    // A size change keeps every colour.
+    Pane.SetDefFontSize(16);
+    EXPECT_EQ(colourOf("Texte"), green);
+    EXPECT_EQ(colourOf("rouge"), clRed);
+
+    Pane.LoadHtmlFile(own);
+    Pane.SetDefFontColor(clBlack);
+    Pane.SetDefHotSpotColor(clBlack);
+    EXPECT_EQ(colourOf("Texte"), clNavy);
+    EXPECT_EQ(colourOf("lien"), clMaroon);
+    EXPECT_EQ(colourOf("rouge"), clRed);
 }
 
 TEST_F(PaneLoadTest, ClearDocumentEmptiesTheViewerButKeepsTheFileName)

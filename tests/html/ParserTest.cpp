@@ -49,6 +49,20 @@ TEST(ParserBlocks, ParagraphsEmitOneSpaceForARun)
     TParsedPage page("one<p><P></p>two");
     EXPECT_EQ(CountOf<TParagraphSpace>(page.Doc), 1);
     EXPECT_EQ(Kinds(page.Doc), "Section,ParagraphSpace,Section");
+    // However the source lays them out: the blank left of a line end or an
+    // empty line between the tags is no content.
+    for (const char* html : {"one.</P>\r\n\r\n<P>two", "one\n<P>\n<P>\n<P>\ntwo", "one<p> &#32; <p>two"}) {
+        TParsedPage spaced(html);
+        EXPECT_EQ(CountOf<TParagraphSpace>(spaced.Doc), 1) << html;
+    }
+    // Text, even one character, between them is content; so is a table
+    // cell's first text, read before the cell's own paragraph rule applies.
+    TParsedPage content("one<p>.<p>two");
+    EXPECT_EQ(CountOf<TParagraphSpace>(content.Doc), 2);
+    for (const char* html : {"<table><tr><td>&nbsp;</table>\n<p>two", "<table><tr><td>x</table><p>two"}) {
+        TParsedPage afterTable(html);
+        EXPECT_EQ(CountOf<TParagraphSpace>(afterTable.Doc), 1) << html;
+    }
     // P ALIGN sets the justification of the paragraph only.
     TParsedPage aligned("<p align=center>mid<p>left");
     const auto filled = aligned.Filled();
@@ -220,6 +234,17 @@ TEST(ParserPre, LinesBecomeSectionsAndBlanksStay)
     const std::vector<std::string> aligned
         = {"        x", "ab      cd      e", "12345678        z&      y", "p q"};
     EXPECT_EQ(tabbed, aligned);
+
+    // Size and script tags do not act inside PRE (as TT does not): a stray
+    // end tag must not pop the fixed-pitch font.
+    TParsedPage sized("<pre>a</small>b<big>c</big><sub>d</sub></sup>\ne</pre>");
+    for (TSection* s : sized.Filled())
+        for (TObject* run : s->Fonts) {
+            const auto* font = static_cast<TFontObj*>(run);
+            EXPECT_TRUE(font->TheFont().Fixed) << s->Buff;
+            EXPECT_EQ(font->TheFont().LogicalSize(), 10) << s->Buff;
+            EXPECT_EQ(font->SScript, TSubSuper::None) << s->Buff;
+        }
 }
 
 TEST(ParserCentered, CenterAndDivSetJustification)
@@ -387,6 +412,14 @@ TEST(ParserEntryPoints, TextFileLinesArePreformatted)
     }
     // The tab after ten columns advances to column 16.
     EXPECT_EQ(lines, (std::vector<std::string>{"one", " ", "<b>two</b>      end"}));
+
+    // A final DOS end-of-file byte ends the text; one inside it is kept.
+    files.AddFile(QStringLiteral("C:\\dos.txt"), "one\x1atwo\r\nend\x1a");
+    TSectionList dos;
+    ParseTextFile(dos, names, QStringLiteral("C:\\dos.txt"));
+    ASSERT_EQ(dos.Count(), 2);
+    EXPECT_EQ(dos.ItemAs<TSection>(0)->Buff, "one\x1atwo");
+    EXPECT_EQ(dos.ItemAs<TSection>(1)->Buff, "end");
 }
 
 TEST(ParserEntryPoints, ImagePageFromBuffer)

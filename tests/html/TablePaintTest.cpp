@@ -59,6 +59,46 @@ TEST(TablePaint, BackgroundsFillTheCellsAndTheBorderColourTheSpacing)
     EXPECT_EQ(Pixel(image, a.left() + 1, a.top() - 3), 0xFF0000u);
     // Outside the grid the page shows.
     EXPECT_EQ(Pixel(image, b.right() + 20, b.top() + 1), 0xFFFFFFu);
+
+    // A paint of a band cuts only the cells that cross it; the band looks
+    // as it does in a whole paint, wherever its edges fall.
+    // Row spans reach into bands that start below their first row.
+    TParsedPage tall("<table border=1 cellspacing=3 bordercolor=red>" +
+                         Repeat("<tr><td rowspan=3>un<td bgcolor=blue>deux<tr><td>trois<tr><td>quatre", 10) + "</table>",
+                     300);
+    const QImage whole = tall.Render(300, 400);
+    for (int top : {0, 7, 101, 250}) {
+        QImage band = whole.copy();
+        band.fill(Qt::white);
+        QPainter painter(&band);
+        tall.Doc.Draw(painter, QRect(0, top, 300, 16), 2000, 0, 0);
+        painter.end();
+        EXPECT_EQ(band.copy(0, top, 300, 16), whole.copy(0, top, 300, 16)) << top;
+    }
+}
+
+TEST(TablePaint, PreformattedTextIsCutAtItsCellsEdge)
+{
+    // The PRE line is wider than its column (which stops at 500 pixels): it
+    // must not be drawn over the next cell.
+    TParsedPage page("<table cellspacing=0 cellpadding=0><tr><td><pre>" + std::string(150, 'x') +
+                         "</pre><td width=150>&nbsp;</table>",
+                     700);
+    ThtmlTable* table = TableOf(page);
+    ASSERT_NE(table, nullptr);
+    const QImage image = page.Render(700, 60);
+    const QRect a = PanelBox(*table, *CellOf(*table, 0, 0));
+    const QRect b = PanelBox(*table, *CellOf(*table, 0, 1));
+    ASSERT_GT(b.width(), 100);
+    auto inkIn = [&](int left, int right) {
+        int ink = 0;
+        for (int x = left; x <= right; ++x)
+            for (int y = a.top(); y <= a.bottom(); ++y)
+                ink += Pixel(image, x, y) != 0xFFFFFFu;
+        return ink;
+    };
+    EXPECT_GT(inkIn(a.right() - 20, a.right()), 0);
+    EXPECT_EQ(inkIn(b.left(), b.right()), 0);
 }
 
 TEST(TablePaint, BareBorderGivesSpacingFourAndBevels)
