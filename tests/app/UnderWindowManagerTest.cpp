@@ -6,6 +6,7 @@
 #include "TutorialFixture.h"
 #include "WindowManager.h"
 
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <memory>
@@ -54,6 +55,22 @@ protected:
             << name << " came back at " << form->width() << " x " << form->height();
     }
 
+    // The lowest panel row, in the panel's middle column, over a link to
+    // `target` (-1 when none is), as the mouse finds it.
+    static int LowestRowOverLink(THtmlPane* viewer, const std::string& target)
+    {
+        TPaintPanel* panel = viewer->PaintPanel();
+        for (int y = panel->height() - 1; y >= 0; --y) {
+            const QPoint point(panel->width() / 2, y);
+            QMouseEvent move(
+                QEvent::MouseMove, point, panel->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(panel, &move);
+            if (viewer->LinkURL() == target)
+                return y;
+        }
+        return -1;
+    }
+
     std::unique_ptr<TWindowManager> Manager;
 };
 
@@ -95,6 +112,26 @@ TEST_F(UnderWindowManager, ChapterOneShowsItsPageEachTime)
     EXPECT_TRUE(Becomes(page, TWindowState::wsMaximized));
     EXPECT_TRUE(QTest::qWaitFor([&]() { return FillsTheScreen(page); }, 10000));
     EXPECT_TRUE(Boxes.Shown.isEmpty());
+
+    // The keys reach the very end of the page, where the scroll bar's
+    // maximum is: its last line, the link back to the top, is whole in view,
+    // in a panel that the buttons below do not cover.
+    THtmlPane* viewer = page->htmlViewer;
+    ASSERT_TRUE(viewer->VScrollBar()->isVisible());
+    const int end = viewer->VScrollBar()->maximum();
+    viewer->setFocus();
+    QTest::keyClick(viewer, Qt::Key_End);
+    EXPECT_EQ(viewer->VScrollPosition(), end);
+    const int panelHeight = viewer->PaintPanel()->height();
+    const int linkBottom = LowestRowOverLink(viewer, "#haut");
+    EXPECT_GT(linkBottom, panelHeight / 2) << "the last link is not in view";
+    EXPECT_LT(linkBottom, panelHeight - 1) << "the last link runs past the bottom";
+    EXPECT_LE(viewer->PaintPanel()->mapTo(page, QPoint(0, panelHeight)).y(),
+        page->HtmlViewerPanel->mapTo(page, QPoint(0, 0)).y());
+    QTest::keyClick(viewer, Qt::Key_Home);
+    for (int i = 0; i < 100 && viewer->VScrollPosition() < end; ++i)
+        QTest::keyClick(viewer, Qt::Key_PageDown);
+    EXPECT_EQ(viewer->VScrollPosition(), end);
 }
 
 } // namespace
