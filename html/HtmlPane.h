@@ -342,6 +342,8 @@ private:
     bool ReaderKeyPress(QKeyEvent* event);
     void ShowReaderMenu(const QPoint& globalPos);
     void ZoomTo(int size);
+    // The wheel without Ctrl: scrolls the shown bars.
+    void WheelScroll(QWheelEvent* event);
     void PaintFocusItem(QPainter& canvas);
     // Moves the Tab focus one item on from `from` (-1: before the first);
     // false when there is none, so that the focus leaves the page.
@@ -434,6 +436,7 @@ private:
     bool FLinkClicked = false;
     QPoint FLastMouse; // control coordinates, for auto-scroll
     QTimer FAutoScrollTimer;
+    QPoint FWheelRest; // parts of a wheel notch not yet a whole pixel
     int FRefreshDelay = 0;
     std::string FRefreshURL;
 

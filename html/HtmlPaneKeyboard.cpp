@@ -265,7 +265,7 @@ void THtmlPane::ZoomReset()
 void THtmlPane::wheelEvent(QWheelEvent* event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        QWidget::wheelEvent(event);
+        WheelScroll(event);
         return;
     }
     const int delta = event->angleDelta().y();
@@ -273,6 +273,52 @@ void THtmlPane::wheelEvent(QWheelEvent* event)
         ZoomIn();
     else if (delta < 0)
         ZoomOut();
+    event->accept();
+}
+
+// The plain wheel moves a shown bar the way its arrows do, through the same
+// clamped moves: a notch (120 units of angle) is the desktop's wheel lines
+// (three unless set otherwise) of the bar's line step; high-resolution wheels
+// send parts of a notch, kept until they add up to a pixel. Touchpads give
+// pixels, taken as they come. Shift turns a vertical wheel sideways. With no
+// bar in a direction the event goes on to the parent.
+void THtmlPane::WheelScroll(QWheelEvent* event)
+{
+    QPoint pixels = event->pixelDelta();
+    QPoint angle = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) && pixels.x() == 0 && angle.x() == 0) {
+        pixels = pixels.transposed();
+        angle = angle.transposed();
+    }
+    const int lines = std::max(1, QApplication::wheelScrollLines());
+    // Pixels to move by along one axis; positive towards the top or left.
+    const auto distance = [](int pixelDelta, int angleDelta, int notch, int& rest) -> long long {
+        if (pixelDelta != 0)
+            return pixelDelta;
+        const long long units = static_cast<long long>(angleDelta) * notch + rest;
+        rest = static_cast<int>(units % 120);
+        return units / 120;
+    };
+    const bool vertical = !FVScrollBar->isHidden() && (pixels.y() != 0 || angle.y() != 0);
+    const bool horizontal = !FHScrollBar->isHidden() && (pixels.x() != 0 || angle.x() != 0);
+    if ((!vertical && !horizontal) || FProcessing) {
+        event->ignore();
+        return;
+    }
+    if (vertical) {
+        const long long moved = distance(pixels.y(), angle.y(), lines * FVScrollBar->SmallChange, FWheelRest.ry());
+        const long long end = std::max(0, FDocHeight);
+        MoveVertically(static_cast<int>(std::clamp<long long>(VScrollPosition() - moved, 0, end)));
+    }
+    if (horizontal) {
+        const long long moved = distance(pixels.x(), angle.x(), lines * FHScrollBar->singleStep(), FWheelRest.rx());
+        const int limit = std::max(0, FHMax - FPaintPanel->width());
+        const int position = static_cast<int>(std::clamp<long long>(FHScrollBar->value() - moved, 0, limit));
+        if (position != FHScrollBar->value()) {
+            SetHorizontal(position);
+            FPaintPanel->update();
+        }
+    }
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 #include "PaneTestSupport.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -23,6 +24,15 @@ protected:
         QMouseEvent move(
             QEvent::MouseMove, point, Pane.PaintPanel()->mapToGlobal(point), Qt::NoButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(Pane.PaintPanel(), &move);
+    }
+    // A wheel event over the page; true when the viewer took it. (A sent
+    // wheel event is not passed on to parents: it goes to the viewer itself.)
+    bool SendWheel(QPoint angle, QPoint pixels = QPoint(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF at(40, 40);
+        QWheelEvent wheel(at, Pane.mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Pane, &wheel);
+        return wheel.isAccepted();
     }
     TImageObj* ImageNamed(const std::string& source)
     {
@@ -176,14 +186,65 @@ TEST_F(PaneMouseTest, OneLineScrollRepaintsOnlyTheUncoveredStrip)
     EXPECT_EQ(Pane.VScrollPosition(), panel->height() - 16);
 }
 
-TEST_F(PaneMouseTest, ScrollBarArrowMovesOneLine)
+TEST_F(PaneMouseTest, TheWheelAndTheBarArrowsScrollByLines)
 {
     Load(LongBody(80));
+    // The wheel: three lines of 16 pixels a notch (the desktop's wheel lines),
+    // on the bar and the document alike; a touchpad's pixels as they come.
+    const int notch = QApplication::wheelScrollLines() * 16;
+    EXPECT_TRUE(SendWheel(QPoint(0, -120)));
+    EXPECT_EQ(Pane.VScrollPosition(), notch);
+    EXPECT_EQ(Pane.VScrollBar()->value(), notch);
+    EXPECT_EQ(Pane.SectionList().YOff, notch);
+    for (int i = 0; i < 120; ++i)
+        SendWheel(QPoint(0, -1));
+    EXPECT_EQ(Pane.VScrollPosition(), 2 * notch) << "a fine wheel's steps add up to a notch";
+    SendWheel(QPoint(0, 0), QPoint(0, -7));
+    EXPECT_EQ(Pane.VScrollPosition(), 2 * notch + 7);
+    for (int i = 0; i < 300; ++i)
+        SendWheel(QPoint(0, -120));
+    const int bottom = Pane.VScrollPosition();
+    EXPECT_EQ(Pane.VScrollBar()->value(), Pane.VScrollBar()->maximum());
+    QTest::keyClick(&Pane, Qt::Key_End);
+    EXPECT_EQ(Pane.VScrollPosition(), bottom) << "the wheel stops where End goes";
+    for (int i = 0; i < 300; ++i)
+        SendWheel(QPoint(0, 120));
+    EXPECT_EQ(Pane.VScrollPosition(), 0);
+    EXPECT_EQ(Pane.VScrollBar()->value(), 0);
+    // Ctrl+wheel changes the text size instead.
+    const int size = Pane.DefFontSize();
+    SendWheel(QPoint(0, -120), QPoint(), Qt::ControlModifier);
+    EXPECT_LT(Pane.DefFontSize(), size);
+    EXPECT_EQ(Pane.VScrollPosition(), 0);
+    SendWheel(QPoint(0, 120), QPoint(), Qt::ControlModifier);
+    EXPECT_EQ(Pane.DefFontSize(), size);
+
     Pane.VScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(Pane.VScrollPosition(), 16);
     EXPECT_EQ(Pane.SectionList().YOff, 16);
     Pane.VScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(Pane.VScrollPosition(), Pane.DocHeight() - Pane.PaintPanel()->height());
+
+    // A wide, short page: no vertical bar, so the plain wheel is left to the
+    // window; Shift+wheel and a sideways wheel move the horizontal bar.
+    AddPicture(QStringLiteral("C:\\Pages\\wide.bmp"), 1000, 40);
+    AddPage(QStringLiteral("C:\\Pages\\wide.htm"), "<p><img src=\"wide.bmp\"></p>");
+    Pane.LoadHtmlFile(QStringLiteral("C:\\Pages\\wide.htm"));
+    Settle();
+    ASSERT_TRUE(Pane.VScrollBar()->isHidden());
+    ASSERT_FALSE(Pane.HScrollBar()->isHidden());
+    EXPECT_FALSE(SendWheel(QPoint(0, -120)));
+    EXPECT_EQ(Pane.VScrollPosition(), 0);
+    EXPECT_EQ(Pane.HScrollPosition(), 0);
+    const int sideways = QApplication::wheelScrollLines() * Pane.HScrollBar()->singleStep();
+    EXPECT_TRUE(SendWheel(QPoint(0, -120), QPoint(), Qt::ShiftModifier));
+    EXPECT_EQ(Pane.HScrollPosition(), sideways);
+    SendWheel(QPoint(-120, 0));
+    EXPECT_EQ(Pane.HScrollPosition(), 2 * sideways);
+    for (int i = 0; i < 100; ++i)
+        SendWheel(QPoint(-120, 0));
+    EXPECT_EQ(Pane.HScrollPosition(), Pane.HScrollBar()->maximum());
+    EXPECT_EQ(Pane.VScrollPosition(), 0);
 }
 
 TEST_F(PaneMouseTest, SubmissionIsReportedFromTheEventLoopWithItsResults)
