@@ -22,3 +22,8 @@ int64_t PixelsToPlay(const TGIFImage& gif);
 // scanned structure, other formats by the size in their header. Files
 // whose size cannot be read are allowed (they fail early).
 bool PictureWithinFuzzBudget(const QByteArray& bytes);
+
+// A BMP's size read from its header, as DecodeBmp reads it: a negative
+// height (rows stored top first) counts by its absolute value, which Qt's
+// reader reports as an invalid size. False when the header is too short.
+bool BmpHeaderSize(const QByteArray& bytes, int64_t& width, int64_t& height);

@@ -3,6 +3,7 @@
 
 #include "html/HtmlSections.h"
 
+#include "html/HtmlImageCache.h"
 #include "html/HtmlScannerText.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
@@ -603,8 +604,7 @@ void TSectionList::Clear()
     FormList.Clear();
     MapList.Clear();
     ImageContext.Clear();
-    BackgroundBitmap = QImage();
-    BackgroundTried = false;
+    ReleaseBackgroundImage();
     BackgroundName.clear();
     SelB = SelE = 0;
 }
@@ -633,20 +633,34 @@ void TSectionList::SetBackground(TColor color)
 void TSectionList::SetBackgroundImage(const std::string& name)
 {
     BackgroundName = name;
-    BackgroundTried = false;
+    ReleaseBackgroundImage();
+}
+
+void TSectionList::ReleaseBackgroundImage()
+{
+    if (!BackgroundCacheKey.empty())
+        BitmapList().ReleaseKey(BackgroundCacheKey);
+    BackgroundCacheKey.clear();
     BackgroundBitmap = QImage();
+    BackgroundTried = false;
 }
 
 const QImage* TSectionList::BackgroundImage()
 {
     if (!BackgroundTried && ImageContext.ShowImages && !BackgroundName.empty()) {
+        // Loaded again (images switched back on): the use taken last time
+        // is given back before a new one is taken.
+        ReleaseBackgroundImage();
         BackgroundTried = true;
         const std::string name =
             ImageContext.ExpandImageName && !ImageContext.OnImageRequest ? ImageContext.ExpandImageName(BackgroundName)
                                                                           : BackgroundName;
         TTransparency transparency = TTransparency::None;
         try {
-            BackgroundBitmap = GetImage(ImageContext, name, transparency).Image;
+            const TImageResult result = GetImage(ImageContext, name, transparency);
+            if (result.Loaded())
+                BackgroundCacheKey = result.CacheKey; // one use, given back on release
+            BackgroundBitmap = result.Image;
         } catch (const std::exception&) {
             BackgroundBitmap = QImage();
         }

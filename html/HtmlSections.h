@@ -413,6 +413,8 @@ public:
     std::string BackgroundName;
     QImage BackgroundBitmap;
     bool BackgroundTried = false;
+    // The cache entry whose use BackgroundBitmap holds (empty: none).
+    std::string BackgroundCacheKey;
     int YOff = 0;
     int SelB = 0; // selection [SelB, SelE)
     int SelE = 0;
@@ -438,6 +440,8 @@ public:
     void SetBackgroundImage(const std::string& name);
     // Loads the background image on first use (when images are shown).
     const QImage* BackgroundImage();
+    // Drops the background image and gives its cache use back.
+    void ReleaseBackgroundImage();
     void SetScrollOffset(int y);
     int TopOfSection(int index) const;
 

@@ -5,6 +5,7 @@
 #include "PaneTestSupport.h"
 
 #include "html/HtmlBitmaps.h"
+#include "html/HtmlImageCache.h"
 
 #include <QPainter>
 
@@ -46,6 +47,17 @@ TEST_F(PanePaintTest, BackgroundTilesFollowTheScrollPosition)
     Pane.SetViewImages(false);
     Settle();
     EXPECT_EQ(PanelPixel(2, 2), ToQColor(Pane.DefBackground())) << "no images, plain fill";
+
+    // The tile holds one use of its cache entry, also once images are back
+    // on, and gives it back when another page replaces this one.
+    Pane.SetViewImages(true);
+    const std::string key = ImageFileCacheKey("C:\\Pages\\tile.bmp");
+    ASSERT_GE(BitmapList().IndexOf(key), 0);
+    EXPECT_EQ(BitmapList().Item(BitmapList().IndexOf(key))->UsageCount, 1);
+    AddPage(QStringLiteral("C:\\Pages\\q.htm"), "texte");
+    Pane.LoadHtmlFile(QStringLiteral("C:\\Pages\\q.htm"));
+    ASSERT_GE(BitmapList().IndexOf(key), 0);
+    EXPECT_EQ(BitmapList().Item(BitmapList().IndexOf(key))->UsageCount, 0);
 }
 
 TEST_F(PanePaintTest, FrameColourFollowsFocusAndStyle)

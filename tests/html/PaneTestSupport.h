@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "html/HtmlImageCache.h"
 #include "html/HtmlPane.h"
 #include "platform/FileSystem.h"
 
@@ -71,6 +72,11 @@ protected:
 
     int IndexOfText(const std::string& text) { return Pane.SectionList().FindText(0, text, true); }
 
+    // Destroyed after the pane: the cache entries its pages no longer use
+    // go, so that the next test reads its own files of the same names.
+    struct TCachePurge {
+        ~TCachePurge() { BitmapList().Purge(); }
+    } FCachePurge;
     TMemoryFileSystem Files { QStringLiteral("C:\\Pages\\") };
     TScopedFileSystem FGuard;
     THtmlPane Pane;
