@@ -3,7 +3,7 @@
 // the same run (the ratio of the two is the figure), and a page of 20,000
 // mixed controls, of which the viewer makes its cap of 10,000.
 
-#include "BenchRatios.h"
+#include "BenchPaneMain.h"
 
 #include "html/HtmlForms.h"
 #include "html/HtmlPane.h"
@@ -21,12 +21,6 @@ namespace {
 
 constexpr int Width = 800;
 constexpr int Height = 600;
-
-TMemoryFileSystem& Files()
-{
-    static TMemoryFileSystem files(QStringLiteral("C:\\Bench\\"));
-    return files;
-}
 
 enum TPageKind { Selects, Inputs, Mixed };
 
@@ -52,8 +46,8 @@ std::string FormPage(TPageKind kind, int count)
 QString PagePath(TPageKind kind, int count)
 {
     const QString path = QStringLiteral("C:\\Bench\\form%1-%2.htm").arg(int(kind)).arg(count);
-    if (!Files().FileExists(path))
-        Files().AddFile(path, QByteArray::fromStdString(FormPage(kind, count)));
+    if (!BenchFiles().FileExists(path))
+        BenchFiles().AddFile(path, QByteArray::fromStdString(FormPage(kind, count)));
     return path;
 }
 
@@ -95,22 +89,12 @@ BENCHMARK(BM_Mixed20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallFontSubstitutions();
-    SetFileSystem(&Files());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("10,000 SELECT / 10,000 INPUT, load to teardown", "BM_Selects10000", "BM_Inputs10000", 2.0);
-    const double mixed = reporter.Seconds("BM_Mixed20000");
-    if (mixed > 0)
-        std::printf("20,000 mixed controls (10,000 made), load to teardown: %.3f s (limit 3) %s\n", mixed,
-                    mixed <= 3.0 ? "ok" : "OVER");
-    SetFileSystem(nullptr);
-    benchmark::Shutdown();
-    return 0;
+    return RunPaneBenchmarks(argc, argv, [](TRatioReporter& reporter) {
+        reporter.PrintRatio("10,000 SELECT / 10,000 INPUT, load to teardown", "BM_Selects10000", "BM_Inputs10000",
+                            2.0);
+        const double mixed = reporter.Seconds("BM_Mixed20000");
+        if (mixed > 0)
+            std::printf("20,000 mixed controls (10,000 made), load to teardown: %.3f s (limit 3) %s\n", mixed,
+                        mixed <= 3.0 ? "ok" : "OVER");
+    });
 }

@@ -4,7 +4,7 @@
 // Down and the repaint it causes), median.
 
 #include "BenchPages.h"
-#include "BenchRatios.h"
+#include "BenchPaneMain.h"
 
 #include "html/HtmlPane.h"
 #include "platform/Application.h"
@@ -24,17 +24,11 @@ constexpr int Width = 800;
 constexpr int Height = 600;
 constexpr int64_t MB1 = 1 << 20, MB10 = 10 << 20;
 
-TMemoryFileSystem& Files()
-{
-    static TMemoryFileSystem files(QStringLiteral("C:\\Bench\\"));
-    return files;
-}
-
 QString PagePath(int64_t bytes)
 {
     const QString path = QStringLiteral("C:\\Bench\\page%1.htm").arg(bytes);
-    if (!Files().FileExists(path))
-        Files().AddFile(path, QByteArray::fromStdString(MakeHtml32Page(static_cast<size_t>(bytes))));
+    if (!BenchFiles().FileExists(path))
+        BenchFiles().AddFile(path, QByteArray::fromStdString(MakeHtml32Page(static_cast<size_t>(bytes))));
     return path;
 }
 
@@ -106,22 +100,11 @@ BENCHMARK(BM_PaneScrollScreen)->Unit(benchmark::kMillisecond)->Repetitions(9)->R
 
 int main(int argc, char** argv)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallFontSubstitutions();
-    SetFileSystem(&Files());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("pane load+layout+paint 1 MB / QTextBrowser 1 MB", "BM_PaneLoadAndPaint/1048576",
-        "BM_TextBrowserLoadAndPaint/1048576", 0.5);
-    std::printf("pane scroll one screen of a 10 MB page, median: %.3f ms (limit 5)\n",
-        reporter.Seconds("BM_PaneScrollScreen_median") * 1e3);
-    ScrollPane.reset();
-    SetFileSystem(nullptr);
-    benchmark::Shutdown();
-    return 0;
+    return RunPaneBenchmarks(argc, argv, [](TRatioReporter& reporter) {
+        reporter.PrintRatio("pane load+layout+paint 1 MB / QTextBrowser 1 MB", "BM_PaneLoadAndPaint/1048576",
+                            "BM_TextBrowserLoadAndPaint/1048576", 0.5);
+        std::printf("pane scroll one screen of a 10 MB page, median: %.3f ms (limit 5)\n",
+                    reporter.Seconds("BM_PaneScrollScreen_median") * 1e3);
+        ScrollPane.reset();
+    });
 }

@@ -213,33 +213,15 @@ bool THtmlPane::FindNext(const std::string& text, bool matchCase, TFindDirection
 // ---------------------------------------------------------------------------
 // Text size
 
-// DefFontSize re-derives every run's font from the document defaults,
-// colours included: a learner who enlarges the text keeps the page's own
-// colours (FONT COLOR, TEXT), so they are put back afterwards.
+// A zoom step is a change of DefFontSize: the page's own colours (FONT
+// COLOR, BODY TEXT and LINK) and faces survive it, as for any font option.
 void THtmlPane::ZoomTo(int size)
 {
     if (size == FFontSize || FProcessing)
         return;
     if (FZoomHome < 0)
         FZoomHome = FFontSize;
-    std::vector<std::pair<TFontObj*, TColor>> runs;
-    std::vector<std::pair<TSection*, TColor>> items;
-    ForEachTextSection([&](TSection& section) {
-        for (TObject* item : section.Fonts)
-            runs.emplace_back(static_cast<TFontObj*>(item), static_cast<TFontObj*>(item)->TheFont().Color);
-        items.emplace_back(&section, section.ItemFont.Color);
-    });
     SetDefFontSize(size);
-    for (auto& [run, color] : runs) {
-        if (run->TheFont().Color == color)
-            continue;
-        TMyFont font = run->TheFont();
-        font.Color = color;
-        run->SetFont(font);
-    }
-    for (auto& [section, color] : items)
-        section->ItemFont.Color = color;
-    FPaintPanel->update();
 }
 
 void THtmlPane::ZoomIn()
