@@ -83,6 +83,8 @@ TForm_SGLPoints::TForm_SGLPoints(QWidget* owner)
 
     FTimer = new QTimer(this);
     FTimer->setObjectName(QStringLiteral("TimerSGLPoints"));
+    FTimer->setTimerType(Qt::PreciseTimer);
+    FTickClock.start();
     SetRotationInterval(1);
     connect(FTimer, &QTimer::timeout, this, &TForm_SGLPoints::TimerSGLPointsTimer);
 
@@ -178,7 +180,7 @@ void TForm_SGLPoints::FormCreate()
     if (Form_Information != nullptr)
         ShowCompanion(Form_Information);
     Show();
-    FTimer->start();
+    StartRotationTimer();
 }
 
 void TForm_SGLPoints::CreateCompanions()
@@ -221,7 +223,7 @@ void TForm_SGLPoints::FormShow()
 {
     if (Form_Information != nullptr)
         ShowCompanion(Form_Information);
-    FTimer->start();
+    StartRotationTimer();
 }
 
 void TForm_SGLPoints::FormClose()
@@ -309,22 +311,32 @@ void TForm_SGLPoints::SGLPointsDraw(QObject*)
 void TForm_SGLPoints::TimerSGLPointsTimer()
 {
     // Stopped while the frame is drawn and restarted after it, so ticks never
-    // pile up and the interval counts from the end of the frame.
+    // pile up and the interval counts from the end of the frame; the next
+    // clock tick after that absorbs the drawing time.
     FTimer->stop();
     RotationAngle += RotationStep;
     if (RotationAngle > 360)
         RotationAngle -= 360;
     SGLPoints()->Redraw();
-    FTimer->start();
+    StartRotationTimer();
 }
 
 void TForm_SGLPoints::SetRotationInterval(int milliseconds)
 {
     FRotationInterval = milliseconds;
-    // A message timer fires on the system's clock ticks: an interval is
-    // rounded up to a whole number of ticks, so 1 ms turns once a tick.
-    const int ticks = std::max(1, (milliseconds + TimerResolutionMs - 1) / TimerResolutionMs);
-    FTimer->setInterval(ticks * TimerResolutionMs);
+    if (FTimer->isActive())
+        StartRotationTimer();
+}
+
+// A message timer fires on the system's clock ticks: the first tick at least
+// the interval after it is started, so 1 ms turns once a tick, whatever part
+// of the tick a frame took.
+void TForm_SGLPoints::StartRotationTimer()
+{
+    const qint64 now = FTickClock.elapsed();
+    const qint64 due = now + std::max(1, FRotationInterval);
+    const qint64 tick = (due + TimerResolutionMs - 1) / TimerResolutionMs * TimerResolutionMs;
+    FTimer->start(static_cast<int>(tick - now));
 }
 
 void TForm_SGLPoints::TBDrawRotChange()
@@ -332,7 +344,7 @@ void TForm_SGLPoints::TBDrawRotChange()
     const QSlider* bar = FUi->TBDrawRot;
     SetRotationInterval((bar->maximum() - bar->value()) * 10 + 1);
     if (bar->value() != bar->minimum())
-        FTimer->start();
+        StartRotationTimer();
     else
         FTimer->stop();
 }
@@ -406,7 +418,7 @@ void TForm_SGLPoints::PopItTourneClick()
     if (FTimer->isActive())
         FTimer->stop();
     else
-        FTimer->start();
+        StartRotationTimer();
     FUi->PopItTourne->setChecked(FTimer->isActive());
 }
 

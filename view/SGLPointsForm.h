@@ -10,6 +10,8 @@
 #include "platform/Forms.h"
 #include "view/clSetupGL/clSetupGL.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class QAction;
@@ -39,8 +41,9 @@ public:
 
     TSetupGL* SGLPoints() const;
     QTimer* TimerSGLPoints() const { return FTimer; }
-    // The timer's interval as the window sets it; the timer itself runs on
-    // whole ticks of TimerResolutionMs.
+    // The timer's interval as the window sets it; the timer itself fires on
+    // the ticks of a clock of TimerResolutionMs, the first one at least this
+    // interval after it is started.
     int RotationInterval() const { return FRotationInterval; }
     static constexpr int TimerResolutionMs = 16;
     QMenu* PopupMenuSGLPoints() const { return FPopupMenu; }
@@ -86,6 +89,7 @@ private:
     // The tree and information windows directly left of this one.
     void PlaceCompanions();
     void SetRotationInterval(int milliseconds);
+    void StartRotationTimer();
     // Shows a companion window without taking the activation.
     static void ShowCompanion(QWidget* companion);
     void CreateSceneRoots();
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<Ui::TForm_SGLPoints> FUi;
     QTimer* FTimer = nullptr;
     int FRotationInterval = 1;
+    QElapsedTimer FTickClock;
     // The companions were placed with the window manager's frame known.
     bool FCompanionsFramed = false;
     QMenu* FPopupMenu = nullptr;

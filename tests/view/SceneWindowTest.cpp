@@ -138,7 +138,8 @@ TEST_F(SceneWindow, FirstCreationBuildsTheSceneAndItsCompanions)
     EXPECT_EQ(Form_PointsTreeView->Left() + Form_PointsTreeView->Width(), Window->Left());
     EXPECT_TRUE(Timer()->isActive());
     EXPECT_EQ(Window->RotationInterval(), 1);
-    EXPECT_EQ(Timer()->interval(), TForm_SGLPoints::TimerResolutionMs); // one tick of the system clock
+    // Fires on the next tick of the system clock.
+    EXPECT_LE(Timer()->interval(), TForm_SGLPoints::TimerResolutionMs);
     EXPECT_TRUE(Window->SGLPoints()->Initialised());
     // Hidden parts stay hidden; no item starts checked.
     EXPECT_FALSE(Part<QWidget>(Window, "PanelSglPtsRot")->isVisible());
@@ -324,10 +325,12 @@ TEST_F(SceneWindow, SpeedBarSetsTheIntervalAndStopsAtItsMinimum)
     speed->setValue(50);
     EXPECT_TRUE(Timer()->isActive());
     EXPECT_EQ(Window->RotationInterval(), 501);
-    EXPECT_EQ(Timer()->interval(), 512); // rounded up to whole ticks
+    // The first tick at least 501 ms later.
+    EXPECT_GE(Timer()->interval(), 501);
+    EXPECT_LE(Timer()->interval(), 501 + TForm_SGLPoints::TimerResolutionMs);
     speed->setValue(100);
     EXPECT_EQ(Window->RotationInterval(), 1);
-    EXPECT_EQ(Timer()->interval(), 16);
+    EXPECT_LE(Timer()->interval(), TForm_SGLPoints::TimerResolutionMs);
 }
 
 TEST_F(SceneWindow, AddingAClusterFromTheMenuRecompilesTheRootUnderANewNumber)
