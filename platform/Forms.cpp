@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QMoveEvent>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QWindow>
 

@@ -85,7 +85,6 @@ TForm_SGLPoints::TForm_SGLPoints(QWidget* owner)
     FTimer->setObjectName(QStringLiteral("TimerSGLPoints"));
     FTimer->setTimerType(Qt::PreciseTimer);
     FTickClock.start();
-    SetRotationInterval(1);
     connect(FTimer, &QTimer::timeout, this, &TForm_SGLPoints::TimerSGLPointsTimer);
 
     // The panel as the form describes it, then its context (Loaded).
@@ -321,13 +320,6 @@ void TForm_SGLPoints::TimerSGLPointsTimer()
     StartRotationTimer();
 }
 
-void TForm_SGLPoints::SetRotationInterval(int milliseconds)
-{
-    FRotationInterval = milliseconds;
-    if (FTimer->isActive())
-        StartRotationTimer();
-}
-
 // A message timer fires on the system's clock ticks: the first tick at least
 // the interval after it is started, so 1 ms turns once a tick, whatever part
 // of the tick a frame took.
@@ -342,7 +334,7 @@ void TForm_SGLPoints::StartRotationTimer()
 void TForm_SGLPoints::TBDrawRotChange()
 {
     const QSlider* bar = FUi->TBDrawRot;
-    SetRotationInterval((bar->maximum() - bar->value()) * 10 + 1);
+    FRotationInterval = (bar->maximum() - bar->value()) * 10 + 1;
     if (bar->value() != bar->minimum())
         StartRotationTimer();
     else

@@ -88,7 +88,6 @@ private:
     void CreateCompanions();
     // The tree and information windows directly left of this one.
     void PlaceCompanions();
-    void SetRotationInterval(int milliseconds);
     void StartRotationTimer();
     // Shows a companion window without taking the activation.
     static void ShowCompanion(QWidget* companion);
